@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# One entry point for building, running and testing Tolvane and Quorril.
+#   ./build.sh run          install what is missing, build, start the calculator
+#   ./build.sh test         install what is missing, build, run every test (plain and sanitized)
+#   ./build.sh bench        build in release mode and run the library benchmarks
+#   ./build.sh screenshot   make docs/screenshot.png of the window under Xvfb
+set -euo pipefail
+cd "$(dirname "$0")"
+root=$PWD
+jobs=$(nproc)
+
+packages_build=(cmake ninja-build g++ clang libclang-rt-14-dev pkg-config googletest libgtest-dev libgmock-dev
+  libbenchmark-dev qt6-base-dev libgl-dev fonts-dejavu-core)
+packages_display=(xvfb xauth openbox xdotool imagemagick)
+
+# Installs the Debian packages that are not there yet (needs root, or does nothing).
+ensure_packages() {
+  local missing=()
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q '^install ok installed$' || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "build.sh: missing Debian packages: ${missing[*]} (run as root, or install them)" >&2
+    return 1
+  fi
+  echo "build.sh: installing ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# configure DIR [cmake options...]
+configure() {
+  local dir=$1
+  shift
+  cmake -S "$root" -B "$dir" -G Ninja -DTOLVANE_WERROR=ON "$@" >/dev/null
+}
+
+build_plain() {
+  configure build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+  cmake --build build/release -j "$jobs"
+}
+
+run_tests() {
+  local dir=$1
+  QT_QPA_PLATFORM=offscreen ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 600
+}
+
+cmd=${1:-}
+case "$cmd" in
+  run)
+    ensure_packages "${packages_build[@]}"
+    build_plain
+    exec build/release/calculator/tolvane
+    ;;
+  test)
+    ensure_packages "${packages_build[@]}" "${packages_display[@]}"
+    echo "== plain build"
+    build_plain
+    run_tests build/release
+    echo "== AddressSanitizer + UndefinedBehaviorSanitizer"
+    configure build/sanitize -DCMAKE_BUILD_TYPE=Debug -DTOLVANE_SANITIZE=address,undefined \
+      -DTOLVANE_BUILD_BENCHMARKS=OFF
+    cmake --build build/sanitize -j "$jobs"
+    ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+      run_tests build/sanitize
+    echo "build.sh: all tests passed"
+    ;;
+  bench)
+    ensure_packages "${packages_build[@]}"
+    configure build/bench -DCMAKE_BUILD_TYPE=Release -DTOLVANE_BUILD_TESTS=OFF
+    cmake --build build/bench -j "$jobs"
+    for b in build/bench/library/bench/quorril_bench build/bench/calculator/bench/tolvane_bench; do
+      [ -x "$b" ] && "$b" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true "${@:2}"
+    done
+    ;;
+  screenshot)
+    ensure_packages "${packages_build[@]}" "${packages_display[@]}"
+    build_plain
+    tools/screenshot.sh build/release/calculator/tolvane docs/screenshot.png
+    ;;
+  *)
+    sed -n '2,7p' "$0" | sed 's/^# \{0,1\}//'
+    exit 2
+    ;;
+esac
