@@ -12,6 +12,7 @@ jobs=$(nproc)
 packages_build=(cmake ninja-build g++ clang libclang-rt-14-dev pkg-config googletest libgtest-dev libgmock-dev
   libbenchmark-dev qt6-base-dev libgl-dev fonts-dejavu-core)
 packages_display=(xvfb xauth openbox xdotool imagemagick)
+packages_packaging=(desktop-file-utils appstream dpkg-dev file)
 
 # Installs the Debian packages that are not there yet (needs root, or does nothing).
 ensure_packages() {
@@ -55,7 +56,7 @@ case "$cmd" in
     exec build/release/calculator/tolvane
     ;;
   test)
-    ensure_packages "${packages_build[@]}" "${packages_display[@]}"
+    ensure_packages "${packages_build[@]}" "${packages_display[@]}" "${packages_packaging[@]}"
     echo "== plain build"
     build_plain
     run_tests build/release

@@ -1,0 +1,172 @@
+#!/usr/bin/env bash
+# Checks what users get from a build: `cmake --install` into an empty prefix yields exactly the expected files,
+# the installed CMake package and pkg-config file build and run a consumer program, the desktop entry and the
+# AppStream metadata validate, and the Debian package built by CPack has the right control fields and files,
+# unpacks, and its program starts (offscreen) with the library it carries.
+#
+#   check_install.sh --build-dir DIR --source-dir DIR --libdir lib --config CONFIG --cmake CMAKE --cpack CPACK
+#                    --version 1.0.0 --appstream-id ID
+# Registered as the CTest test "packaging"; the build directory must be fully built.
+set -euo pipefail
+
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --build-dir) build=$2 ;;
+    --source-dir) source=$2 ;;
+    --libdir) libdir=$2 ;;
+    --config) config=$2 ;;
+    --cmake) cmake=$2 ;;
+    --cpack) cpack=$2 ;;
+    --version) version=$2 ;;
+    --appstream-id) appstream_id=$2 ;;
+    *) echo "check_install.sh: unknown argument $1" >&2; exit 2 ;;
+  esac
+  shift 2
+done
+: "${build:?--build-dir missing}" "${source:?--source-dir missing}" "${libdir:?--libdir missing}"
+: "${cmake:?--cmake missing}" "${cpack:?--cpack missing}" "${version:?--version missing}"
+: "${appstream_id:?--appstream-id missing}"
+config=${config:-}
+
+fail() {
+  echo "check_install.sh: FAIL: $*" >&2
+  exit 1
+}
+step() { echo "== $*"; }
+
+for tool in desktop-file-validate appstreamcli dpkg-deb dpkg-shlibdeps file readelf pkg-config ninja; do
+  command -v "$tool" >/dev/null || fail "$tool is not installed (./build.sh test installs it)"
+done
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/tolvane-packaging.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+prefix=$work/prefix
+# Nothing below may find the library through the environment.
+unset LD_LIBRARY_PATH
+
+cxx=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$build/CMakeCache.txt")
+config_suffix=$(echo "${config:-noconfig}" | tr '[:upper:]' '[:lower:]')
+major=${version%%.*}
+
+# The files that an installation holds, relative to its prefix; the public headers are those of the source tree.
+expected_files() {
+  {
+    echo "bin/tolvane"
+    for h in "$source"/library/include/quorril/*.h; do echo "include/quorril/${h##*/}"; done
+    echo "$libdir/cmake/Quorril/QuorrilConfig.cmake"
+    echo "$libdir/cmake/Quorril/QuorrilConfigVersion.cmake"
+    echo "$libdir/cmake/Quorril/QuorrilTargets.cmake"
+    echo "$libdir/cmake/Quorril/QuorrilTargets-$config_suffix.cmake"
+    echo "$libdir/libquorril.so"
+    echo "$libdir/libquorril.so.$major"
+    echo "$libdir/libquorril.so.$version"
+    echo "$libdir/pkgconfig/quorril.pc"
+    echo "share/applications/tolvane.desktop"
+    echo "share/icons/hicolor/scalable/apps/tolvane.svg"
+    echo "share/metainfo/$appstream_id.metainfo.xml"
+  } | LC_ALL=C sort
+}
+
+# same_list WHAT EXPECTED ACTUAL: fails with a diff when the two sorted lists differ.
+same_list() {
+  if ! diff -u <(echo "$2") <(echo "$3") >"$work/diff"; then
+    cat "$work/diff" >&2
+    fail "$1 (- expected, + found)"
+  fi
+}
+
+# check_layout ROOT: the soname links, the library's soname and the program's RPATH under an installed ROOT.
+check_layout() {
+  local root=$1
+  [ "$(readlink "$root/$libdir/libquorril.so")" = "libquorril.so.$major" ] || fail "libquorril.so does not link to libquorril.so.$major"
+  [ "$(readlink "$root/$libdir/libquorril.so.$major")" = "libquorril.so.$version" ] ||
+    fail "libquorril.so.$major does not link to libquorril.so.$version"
+  readelf -d "$root/$libdir/libquorril.so.$version" | grep -q "(SONAME).*\[libquorril.so.$major\]" ||
+    fail "libquorril.so.$version lacks the soname libquorril.so.$major"
+  readelf -d "$root/bin/tolvane" | grep -Eq "\((RUNPATH|RPATH)\).*\[\\\$ORIGIN/\.\./$libdir\]" ||
+    fail "bin/tolvane has no RPATH \$ORIGIN/../$libdir"
+  # The loader must take the library from ROOT, through the RPATH alone.
+  local found
+  found=$(ldd "$root/bin/tolvane" | sed -n "s/^[[:space:]]*libquorril\.so\.$major => \([^ ]*\) .*/\1/p")
+  if [ -z "$found" ] || [ "$(realpath "$found")" != "$(realpath "$root/$libdir/libquorril.so.$version")" ]; then
+    fail "bin/tolvane does not load libquorril from $root/$libdir (ldd says: ${found:-not found})"
+  fi
+}
+
+step "cmake --install into an empty prefix"
+"$cmake" --install "$build" --prefix "$prefix" ${config:+--config "$config"} >"$work/install.log" ||
+  { cat "$work/install.log" >&2; fail "cmake --install failed"; }
+actual=$(cd "$prefix" && find . -mindepth 1 ! -type d | sed 's|^\./||' | LC_ALL=C sort)
+same_list "the installed files differ from the expected ones" "$(expected_files)" "$actual"
+check_layout "$prefix"
+grep -qx "prefix=$prefix" "$prefix/$libdir/pkgconfig/quorril.pc" || fail "quorril.pc does not name the prefix $prefix"
+
+step "consumer project: find_package(Quorril) against the installed tree"
+"$cmake" -S "$source/packaging/tests/consumer" -B "$work/consumer" -G Ninja -DCMAKE_CXX_COMPILER="$cxx" \
+  -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF >"$work/consumer.log" ||
+  { cat "$work/consumer.log" >&2; fail "the consumer project does not configure"; }
+grep -qx "Quorril_DIR:PATH=$prefix/$libdir/cmake/Quorril" "$work/consumer/CMakeCache.txt" ||
+  fail "find_package(Quorril) did not take the installed package: $(grep '^Quorril_DIR' "$work/consumer/CMakeCache.txt")"
+"$cmake" --build "$work/consumer" >>"$work/consumer.log" ||
+  { cat "$work/consumer.log" >&2; fail "the consumer project does not build"; }
+"$work/consumer/quorril_consumer" || fail "the consumer program (CMake package) failed"
+
+step "consumer program: pkg-config quorril against the installed tree"
+pc_flags=$(PKG_CONFIG_LIBDIR="$prefix/$libdir/pkgconfig" pkg-config --cflags --libs quorril) ||
+  fail "pkg-config does not find quorril"
+pc_libdir=$(PKG_CONFIG_LIBDIR="$prefix/$libdir/pkgconfig" pkg-config --variable=libdir quorril)
+[ "$(PKG_CONFIG_LIBDIR="$prefix/$libdir/pkgconfig" pkg-config --modversion quorril)" = "$version" ] ||
+  fail "pkg-config reports another version than $version"
+# shellcheck disable=SC2086  # the flags are words
+"$cxx" -std=c++20 -Wall -Wextra -Wpedantic -Werror "$source/packaging/tests/consumer/main.cpp" $pc_flags \
+  -Wl,-rpath,"$pc_libdir" -o "$work/pc_consumer" || fail "the consumer does not build with pkg-config's flags"
+"$work/pc_consumer" || fail "the consumer program (pkg-config) failed"
+
+step "desktop entry and AppStream metadata"
+desktop-file-validate "$prefix/share/applications/tolvane.desktop" || fail "desktop-file-validate refuses tolvane.desktop"
+appstreamcli validate --no-net "$prefix/share/metainfo/$appstream_id.metainfo.xml" ||
+  fail "appstreamcli refuses $appstream_id.metainfo.xml"
+
+step "Debian package (CPack)"
+"$cpack" --config "$build/CPackConfig.cmake" -B "$work/cpack" ${config:+-C "$config"} >"$work/cpack.log" 2>&1 ||
+  { cat "$work/cpack.log" >&2; fail "cpack failed"; }
+arch=$(dpkg --print-architecture)
+deb=$work/cpack/tolvane_${version}_${arch}.deb
+[ -f "$deb" ] || fail "no tolvane_${version}_${arch}.deb; cpack made: $(cd "$work/cpack" && ls -- *.deb 2>/dev/null)"
+
+dpkg-deb -f "$deb" >"$work/control"
+field() { sed -n "s/^$1: //p" "$work/control"; }
+[ "$(field Package)" = tolvane ] || fail "Package is '$(field Package)'"
+[ "$(field Version)" = "$version" ] || fail "Version is '$(field Version)'"
+[ "$(field Architecture)" = "$arch" ] || fail "Architecture is '$(field Architecture)'"
+[ "$(field Section)" = math ] || fail "Section is '$(field Section)'"
+[ -n "$(field Maintainer)" ] || fail "no Maintainer"
+[ -n "$(field Description)" ] || fail "no Description"
+depends=$(field Depends)
+# The package names of Depends, without versions and alternatives.
+depends_names=$(echo "$depends" | tr ',' '\n' | sed 's/(.*)//; s/|.*//; s/[[:space:]]//g')
+for dep in libc6 libstdc++6 libqt6core6 libqt6widgets6; do
+  grep -qxF "$dep" <<<"$depends_names" || fail "Depends lacks $dep: $depends"
+done
+[[ $depends != *quorril* ]] || fail "Depends names the library that the package itself holds: $depends"
+
+# dpkg-deb -c lists "mode owner size date time ./usr/path[ -> target]"; directories end in "/".
+deb_files=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sed 's|^\./usr/||' | LC_ALL=C sort)
+same_list "the package's files differ from the expected ones under /usr" "$(expected_files)" "$deb_files"
+
+step "unpacked package: layout and one offscreen start"
+root=$work/root
+dpkg -x "$deb" "$root"
+check_layout "$root/usr"
+grep -qx "prefix=/usr" "$root/usr/$libdir/pkgconfig/quorril.pc" || fail "the package's quorril.pc does not name /usr"
+appstreamcli validate-tree --no-net "$root" || fail "appstreamcli validate-tree refuses the unpacked package"
+
+# The program takes no option; it runs until the timeout ends it. A crash or an early exit is a failure.
+status=0
+QT_QPA_PLATFORM=offscreen timeout 5 "$root/usr/bin/tolvane" >"$work/run.log" 2>&1 || status=$?
+if [ "$status" -ne 124 ]; then
+  cat "$work/run.log" >&2
+  fail "the unpacked tolvane ended with status $status before the 5 s timeout"
+fi
+
+echo "check_install.sh: all packaging checks passed"
