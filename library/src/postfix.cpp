@@ -5,11 +5,12 @@
 // them into scratch arrays, combines them with sum_matr, razn_matr or umn_matr and
 // copies the result back into the lower slot.
 //
-// Every copy moves elements 0 to count - 1 in ascending order, where count is the
-// 16-bit product rows * columns formed just before the copy starts (count - 1 itself
-// is never formed). Each element is first read from its source and then written to
-// its target, and each of the two accesses is tested against its array's bounds:
-// the first access that lies outside fails the call with the index-out-of-range error.
+// Every copy moves the elements 0 to count - 1 in ascending order. count is the 16-bit
+// product rows * columns, formed just before the copy starts, and count - 1, the last
+// index, is a 16-bit difference formed right after it (a count of -32768 overflows
+// there). Each element is first read from its source and then written to its target,
+// and each of the two accesses is tested against its array's bounds: the first access
+// that lies outside fails the call with the index-out-of-range error.
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -63,7 +64,8 @@ class OperandStack {
 // Copies elements 0 to count - 1, reading each from `from(i)` before writing it to `to(i)`.
 template <class From, class To>
 void copy_elements(std::int16_t count, From&& from, To&& to) {
-  for (std::int16_t i = 0; i < count; i = add16(i, 1)) {
+  const std::int16_t last = sub16(count, 1);
+  for (std::int16_t i = 0; i <= last; i = add16(i, 1)) {
     const float value = from(i);
     to(i) = value;
   }
