@@ -19,9 +19,10 @@ set(QUORRIL_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/Quorril)
 
 # --- Library -----------------------------------------------------------------------------------------------------
 
+# The target's include directory for users comes from its INSTALL_INTERFACE (library/CMakeLists.txt); an INCLUDES
+# DESTINATION here would list it a second time in QuorrilTargets.cmake.
 install(TARGETS quorril EXPORT QuorrilTargets
-  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT Runtime NAMELINK_COMPONENT Development
-  INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT Runtime NAMELINK_COMPONENT Development)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/library/include/quorril
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT Development
   FILES_MATCHING PATTERN "*.h")

@@ -39,7 +39,13 @@ for tool in desktop-file-validate appstreamcli dpkg-deb dpkg-shlibdeps file read
 done
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/tolvane-packaging.XXXXXX")
-trap 'rm -rf "$work"' EXIT
+program=
+# Ends a program still running from a failed check, then removes the scratch tree.
+cleanup() {
+  if [ -n "$program" ]; then kill -KILL "$program" 2>/dev/null || true; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
 prefix=$work/prefix
 # Nothing below may find the library through the environment.
 unset LD_LIBRARY_PATH
@@ -161,12 +167,43 @@ check_layout "$root/usr"
 grep -qx "prefix=/usr" "$root/usr/$libdir/pkgconfig/quorril.pc" || fail "the package's quorril.pc does not name /usr"
 appstreamcli validate-tree --no-net "$root" || fail "appstreamcli validate-tree refuses the unpacked package"
 
-# The program takes no option; it runs until the timeout ends it. A crash or an early exit is a failure.
-status=0
-QT_QPA_PLATFORM=offscreen timeout 5 "$root/usr/bin/tolvane" >"$work/run.log" 2>&1 || status=$?
-if [ "$status" -ne 124 ]; then
+# The program takes no option and runs until it is ended. It counts as started when, still running, it has
+# mapped the library of the unpacked package (not one from elsewhere) and shown its window: Qt's backing-store
+# message appears when a top-level widget is first shown. Then it is ended with SIGTERM; a crash or an early exit
+# before that is a failure.
+QT_QPA_PLATFORM=offscreen QT_LOGGING_RULES="qt.qpa.backingstore.debug=true" \
+  "$root/usr/bin/tolvane" >"$work/run.log" 2>&1 </dev/null &
+program=$!
+shown=no
+for _ in $(seq 100); do # up to 10 s, for a loaded machine
+  kill -0 "$program" 2>/dev/null || break
+  if grep -q '^qt\.qpa\.backingstore' "$work/run.log"; then
+    shown=yes
+    break
+  fi
+  sleep 0.1
+done
+sleep 1 # a crash right after the window appears still counts
+if ! kill -0 "$program" 2>/dev/null; then
+  status=0
+  wait "$program" || status=$?
+  program=
   cat "$work/run.log" >&2
-  fail "the unpacked tolvane ended with status $status before the 5 s timeout"
+  fail "the unpacked tolvane ended by itself with status $status instead of running"
 fi
+library=$(realpath "$root/usr/$libdir/libquorril.so.$version")
+mapped=$(awk -v lib="$library" '$6 == lib' "/proc/$program/maps" | wc -l)
+kill -TERM "$program"
+for _ in $(seq 50); do # a program that ignores SIGTERM must not hang the check
+  kill -0 "$program" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$program" 2>/dev/null && fail "the unpacked tolvane did not end within 5 s of SIGTERM"
+status=0
+wait "$program" || status=$?
+program=
+[ "$mapped" -gt 0 ] || fail "the running tolvane did not map $library"
+[ "$shown" = yes ] || { cat "$work/run.log" >&2; fail "the unpacked tolvane showed no window within 10 s"; }
+[ "$status" -eq 143 ] || { cat "$work/run.log" >&2; fail "the unpacked tolvane ended with status $status on SIGTERM"; }
 
 echo "check_install.sh: all packaging checks passed"
