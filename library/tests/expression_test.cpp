@@ -92,6 +92,15 @@ TEST(StrToPost, RejectsMalformedExpressionsAfterRewriting) {
       {u"A+\u20ac", u"(A+\u20ac)", u"A"},
       {u"A+\u4e00", u"(A+\u4e00)", u"A"},
       {u"A+?", u"(A+?)", u"A"},
+      // The rewrite is the simple upper case of every code unit, whatever its script:
+      // Cyrillic, Greek with iota subscript (one unit, not two), micro sign to Greek
+      // Mu, y-diaeresis, circled and Roman-numeral letters; sharp s has none.
+      {u"a+\u0430", u"(A+\u0410)", u"A"},
+      {u"b*\u1f80", u"(B*\u1f88)", u"B"},
+      {u"A+\u00b5", u"(A+\u039c)", u"A"},
+      {u"\u00ff", u"(\u0178)", u""},
+      {u"\u24d0+\u2170", u"(\u24b6+\u2160)", u""},
+      {u"a\u00df", u"(A\u00df)", u"A"},
       {std::u16string(u"A+") + char16_t{0xD800}, std::u16string(u"(A+") + char16_t{0xD800} + u")", u"A"},
       {std::u16string(u"A\0+B", 4), std::u16string(u"(A\0+B)", 6), u"A"},
   };
