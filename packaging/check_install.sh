@@ -117,6 +117,21 @@ grep -qx "Quorril_DIR:PATH=$prefix/$libdir/cmake/Quorril" "$work/consumer/CMakeC
   { cat "$work/consumer.log" >&2; fail "the consumer project does not build"; }
 "$work/consumer/quorril_consumer" || fail "the consumer program (CMake package) failed"
 
+# A 1.x package satisfies requests for 1.0 and for its own version, and refuses 0.9 and 2.0 (other APIs).
+mkdir -p "$work/versions"
+cat >"$work/versions/CMakeLists.txt" <<'EOF'
+cmake_minimum_required(VERSION 3.25)
+project(QuorrilVersions NONE)
+foreach(wanted IN ITEMS 1.0 ${QUORRIL_OWN} 0.9 2.0)
+  find_package(Quorril ${wanted} QUIET)
+  message(STATUS "Quorril ${wanted}: ${Quorril_FOUND}")
+  unset(Quorril_DIR CACHE)
+endforeach()
+EOF
+versions=$("$cmake" -S "$work/versions" -B "$work/versions/build" -DCMAKE_PREFIX_PATH="$prefix" \
+  -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF -DQUORRIL_OWN="$version" | sed -n 's/^-- Quorril //p' | tr '\n' ' ')
+[ "$versions" = "1.0: 1 $version: 1 0.9: 0 2.0: 0 " ] || fail "find_package(Quorril VERSION) answers wrongly: $versions"
+
 step "consumer program: pkg-config quorril against the installed tree"
 pc_flags=$(PKG_CONFIG_LIBDIR="$prefix/$libdir/pkgconfig" pkg-config --cflags --libs quorril) ||
   fail "pkg-config does not find quorril"
