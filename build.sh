@@ -4,6 +4,7 @@
 #   ./build.sh test         install what is missing, build, run every test (plain and sanitized)
 #   ./build.sh bench        build in release mode and run the library benchmarks
 #   ./build.sh screenshot   make docs/screenshot.png of the window under Xvfb
+#   ./build.sh package      build the Debian package build/package/packages/tolvane_<version>_<arch>.deb
 set -euo pipefail
 cd "$(dirname "$0")"
 root=$PWD
@@ -75,6 +76,12 @@ case "$cmd" in
     for b in build/bench/library/bench/quorril_bench build/bench/calculator/bench/tolvane_bench; do
       [ -x "$b" ] && "$b" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true "${@:2}"
     done
+    ;;
+  package)
+    ensure_packages "${packages_build[@]}" "${packages_packaging[@]}"
+    configure build/package -DCMAKE_BUILD_TYPE=Release -DTOLVANE_BUILD_TESTS=OFF -DTOLVANE_BUILD_BENCHMARKS=OFF
+    cmake --build build/package -j "$jobs"
+    (cd build/package && cpack)
     ;;
   screenshot)
     ensure_packages "${packages_build[@]}" "${packages_display[@]}"
