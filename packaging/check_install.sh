@@ -143,6 +143,21 @@ pc_libdir=$(PKG_CONFIG_LIBDIR="$prefix/$libdir/pkgconfig" pkg-config --variable=
   -Wl,-rpath,"$pc_libdir" -o "$work/pc_consumer" || fail "the consumer does not build with pkg-config's flags"
 "$work/pc_consumer" || fail "the consumer program (pkg-config) failed"
 
+step "the README's C++ example against the installed tree"
+# The first C++ block of the README's library section, built as users are told to, must print what it promises.
+awk '/^## Using the library from C\+\+/ { section = 1; next }
+     /^## / { section = 0 }
+     section && /^```cpp$/ { code = 1; next }
+     code && /^```$/ { exit }
+     code { print }' "$source/README.md" >"$work/readme_example.cpp"
+[ -s "$work/readme_example.cpp" ] || fail "the README has no C++ example in its library section"
+# shellcheck disable=SC2086  # the flags are words
+"$cxx" -std=c++20 -Wall -Wextra -Wpedantic -Werror "$work/readme_example.cpp" $pc_flags -Wl,-rpath,"$pc_libdir" \
+  -o "$work/readme_example" || fail "the README's example does not build"
+"$work/readme_example" >"$work/readme_example.out" || fail "the README's example failed"
+[ "$(cat "$work/readme_example.out")" = "$(printf 'det = 18\n2 x 2: 4 5 / 3 6')" ] ||
+  fail "the README's example printed: $(cat "$work/readme_example.out")"
+
 step "desktop entry and AppStream metadata"
 desktop-file-validate "$prefix/share/applications/tolvane.desktop" || fail "desktop-file-validate refuses tolvane.desktop"
 appstreamcli validate --no-net "$prefix/share/metainfo/$appstream_id.metainfo.xml" ||
