@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <functional>
+
+#include "focus_tracker.h"
+
+namespace tolvane::platform {
+
+// A label: a caption drawn from the top of its box, optionally wrapped.
+class Label : public QLabel {
+ public:
+  explicit Label(QWidget* parent, Qt::Alignment horizontal = Qt::AlignLeft, bool wrap = false);
+  void SetCaption(const QString& caption) { setText(caption); }
+  void SetVisible(bool visible) { setVisible(visible); }
+};
+
+// A frame without a border; hiding it hides the controls inside it.
+class Frame : public QFrame {
+ public:
+  explicit Frame(QWidget* parent);
+  void SetVisible(bool visible) { setVisible(visible); }
+};
+
+// A frame with a border and a caption, grouping the option buttons inside it.
+class CaptionFrame : public QGroupBox {
+ public:
+  CaptionFrame(const QString& caption, QWidget* parent);
+  void SetVisible(bool visible) { setVisible(visible); }
+};
+
+// A button that takes its press only when it could take the focus: while a
+// control refuses to give up the focus, a click on the button does nothing.
+template <typename Button>
+class Clickable : public Button, public FocusControl {
+ public:
+  Clickable(const QString& caption, QWidget* parent) : Button(caption, parent) {}
+  ~Clickable() override {
+    if (FocusTracker* tracker = FocusTracker::find(*this)) tracker->forget(*this);
+  }
+
+  std::function<void()> Click;
+  std::function<void()> GotFocus;
+  std::function<void()> LostFocus;
+
+  QWidget& focus_widget() override { return *this; }
+  void raise_got_focus() override;
+  void raise_lost_focus() override;
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+
+ private:
+  bool press_refused_ = false;
+};
+
+// An option button; the buttons inside one frame form one group.
+class OptionButton : public Clickable<QRadioButton> {
+ public:
+  OptionButton(const QString& caption, QWidget* parent);
+  bool Value() const { return isChecked(); }
+  void SetValue(bool value) { setChecked(value); }
+};
+
+// A command button.
+class CommandButton : public Clickable<QPushButton> {
+ public:
+  CommandButton(const QString& caption, QWidget* parent);
+};
+
+// A rectangle outline, drawn only; it takes no input and lets clicks through.
+class Shape : public QFrame {
+ public:
+  explicit Shape(QWidget* parent);
+};
+
+}  // namespace tolvane::platform

@@ -1,0 +1,289 @@
+#include "flex_grid.h"
+
+#include <QFocusEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QCoreApplication>
+#include <QScrollBar>
+#include <algorithm>
+
+#include "failure.h"
+#include "font.h"
+#include "handler.h"
+#include "key_codes.h"
+#include "twips.h"
+
+namespace tolvane::platform {
+
+namespace {
+
+// The largest shape the grid takes; far beyond what the window asks for.
+constexpr int kMaxCount = 32768;
+constexpr long kMaxCells = 1L << 21;
+
+constexpr int kInitialRows = 2;
+constexpr int kInitialCols = 2;
+
+bool is_navigation_key(int key) {
+  switch (key) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End: return true;
+    default: return false;
+  }
+}
+
+}  // namespace
+
+FlexGrid::FlexGrid(QWidget* parent) : QTableWidget(parent) {
+  horizontalHeader()->hide();
+  verticalHeader()->hide();
+  for (QHeaderView* header : {horizontalHeader(), verticalHeader()}) {
+    header->setMinimumSectionSize(0);
+    header->setSectionResizeMode(QHeaderView::Fixed);
+  }
+  setEditTriggers(QAbstractItemView::NoEditTriggers);
+  setTabKeyNavigation(false);
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  setSelectionBehavior(QAbstractItemView::SelectItems);
+  setWordWrap(false);
+  setCornerButtonEnabled(false);
+  setDragEnabled(false);
+  setFocusPolicy(Qt::StrongFocus);
+
+  // Header cells look like header sections and can neither be selected nor
+  // become current (keyboard moves and clicks skip disabled cells).
+  header_prototype_.setFlags(Qt::NoItemFlags);
+  header_prototype_.setTextAlignment(Qt::AlignCenter);
+  header_prototype_.setBackground(palette().button());
+  header_prototype_.setForeground(palette().buttonText());
+  cell_prototype_.setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+  cell_prototype_.setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+  Batch batch(*this);
+  SetRows(kInitialRows);
+  SetCols(kInitialCols);
+  setCurrentCell(1, 1);
+}
+
+FlexGrid::~FlexGrid() {
+  if (FocusTracker* tracker = FocusTracker::find(*this)) tracker->forget(*this);
+}
+
+FlexGrid::Batch::Batch(FlexGrid& grid)
+    : grid_(grid), signals_were_blocked_(false), updates_were_enabled_(grid.updatesEnabled()) {
+  if (grid_.batch_depth_++ == 0) {
+    signals_were_blocked_ = grid_.model()->blockSignals(true);
+    grid_.setUpdatesEnabled(false);
+  }
+}
+
+FlexGrid::Batch::~Batch() {
+  if (--grid_.batch_depth_ == 0) {
+    grid_.model()->blockSignals(signals_were_blocked_);
+    grid_.setUpdatesEnabled(updates_were_enabled_);
+    grid_.viewport()->update();
+  }
+}
+
+void FlexGrid::fill_new_cells(int first_row, int first_col) {
+  Batch batch(*this);
+  const int rows = rowCount();
+  const int cols = columnCount();
+  for (int r = 0; r < rows; ++r) {
+    for (int c = (r >= first_row ? 0 : first_col); c < cols; ++c) {
+      const QTableWidgetItem& prototype = (r == 0 || c == 0) ? header_prototype_ : cell_prototype_;
+      setItem(r, c, prototype.clone());
+    }
+  }
+}
+
+void FlexGrid::SetRows(int rows) {
+  if (rows < FixedRows() || rows > kMaxCount || long{rows} * columnCount() > kMaxCells)
+    throw Failure("the grid cannot take this number of rows");
+  const int old = rowCount();
+  if (rows == old) return;
+  {
+    // The view must hear of the new shape even inside a batch.
+    const bool blocked = model()->blockSignals(false);
+    setRowCount(rows);
+    model()->blockSignals(blocked);
+  }
+  if (rows > old) fill_new_cells(old, columnCount());
+  keep_current_cell();
+}
+
+void FlexGrid::SetCols(int cols) {
+  if (cols < FixedCols() || cols > kMaxCount || long{cols} * rowCount() > kMaxCells)
+    throw Failure("the grid cannot take this number of columns");
+  const int old = columnCount();
+  if (cols == old) return;
+  {
+    const bool blocked = model()->blockSignals(false);
+    setColumnCount(cols);
+    model()->blockSignals(blocked);
+  }
+  if (cols > old) fill_new_cells(rowCount(), old);
+  keep_current_cell();
+}
+
+void FlexGrid::keep_current_cell() {
+  const int rows = rowCount();
+  const int cols = columnCount();
+  if (rows <= FixedRows() || cols <= FixedCols()) return;
+  const int row = std::clamp(currentRow(), FixedRows(), rows - 1);
+  const int col = std::clamp(currentColumn(), FixedCols(), cols - 1);
+  if (row != currentRow() || col != currentColumn()) setCurrentCell(row, col);
+}
+
+void FlexGrid::SetColWidth(int index, double twips) {
+  const int pixels = std::max(0, twips_to_pixels(twips));
+  if (index == -1) {
+    horizontalHeader()->setDefaultSectionSize(pixels);  // resizes every column
+  } else {
+    if (index < 0 || index >= columnCount()) throw Failure("no such column");
+    horizontalHeader()->resizeSection(index, pixels);
+  }
+}
+
+void FlexGrid::SetRowHeight(int index, double twips) {
+  const int pixels = std::max(0, twips_to_pixels(twips));
+  if (index == -1) {
+    verticalHeader()->setDefaultSectionSize(pixels);
+  } else {
+    if (index < 0 || index >= rowCount()) throw Failure("no such row");
+    verticalHeader()->resizeSection(index, pixels);
+  }
+}
+
+void FlexGrid::check_cell(int row, int col) const {
+  if (row < 0 || row >= rowCount() || col < 0 || col >= columnCount()) throw Failure("no such cell");
+}
+
+QString FlexGrid::TextMatrix(int row, int col) const {
+  check_cell(row, col);
+  const QTableWidgetItem* cell = item(row, col);
+  return cell ? cell->text() : QString();
+}
+
+void FlexGrid::SetTextMatrix(int row, int col, const QString& text) {
+  check_cell(row, col);
+  if (QTableWidgetItem* cell = item(row, col)) {
+    if (cell->text() != text) cell->setText(text);
+    return;
+  }
+  QTableWidgetItem* cell = ((row == 0 || col == 0) ? header_prototype_ : cell_prototype_).clone();
+  cell->setText(text);
+  setItem(row, col, cell);
+}
+
+int FlexGrid::Row() const { return std::max(currentRow(), 0); }
+int FlexGrid::Col() const { return std::max(currentColumn(), 0); }
+
+void FlexGrid::SetRow(int row) {
+  if (row < FixedRows() || row >= rowCount()) throw Failure("invalid row");
+  setCurrentCell(row, std::max(currentColumn(), FixedCols()));
+}
+
+void FlexGrid::SetCol(int col) {
+  if (col < FixedCols() || col >= columnCount()) throw Failure("invalid column");
+  setCurrentCell(std::max(currentRow(), FixedRows()), col);
+}
+
+QRect FlexGrid::current_cell_rect() {
+  const QModelIndex current = currentIndex();
+  if (!current.isValid()) return {};
+  scrollTo(current);
+  return visualRect(current).translated(viewport()->pos());
+}
+
+double FlexGrid::CellLeft() { return pixels_to_twips(current_cell_rect().x()); }
+double FlexGrid::CellTop() { return pixels_to_twips(current_cell_rect().y()); }
+double FlexGrid::CellWidth() { return pixels_to_twips(current_cell_rect().width()); }
+double FlexGrid::CellHeight() { return pixels_to_twips(current_cell_rect().height()); }
+
+double FlexGrid::FontSize() const { return point_size(font()); }
+double FlexGrid::Left() const { return pixels_to_twips(x()); }
+double FlexGrid::Top() const { return pixels_to_twips(y()); }
+
+void FlexGrid::raise_got_focus() { fire(GotFocus); }
+void FlexGrid::raise_lost_focus() { fire(LostFocus); }
+
+bool FlexGrid::edit(const QModelIndex&, EditTrigger, QEvent*) { return false; }
+
+void FlexGrid::keyPressEvent(QKeyEvent* event) {
+  if (is_navigation_key(event->key())) {
+    QTableWidget::keyPressEvent(event);
+    return;
+  }
+  event->accept();
+  const std::optional<std::int16_t> typed = printable_character(*event);
+  if (!typed) return;
+  std::int16_t ascii = *typed;
+  fire(KeyPress, ascii);
+  // A key that types more than one code unit (a character outside the basic
+  // plane, or a composed sequence) goes on to the box that took the focus.
+  const QString rest = event->text().mid(1);
+  QWidget* focus = window()->focusWidget();
+  if (!rest.isEmpty() && focus && focus != this) {
+    QKeyEvent more(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, rest);
+    QCoreApplication::sendEvent(focus, &more);
+  }
+}
+
+void FlexGrid::mousePressEvent(QMouseEvent* event) {
+  // The toolkit has already tried to give the grid the focus. While another
+  // control holds on to it (a refused entry), the press must not move the
+  // current cell. Presses on header cells or beside the cells do nothing either.
+  press_refused_ = window()->focusWidget() != this;
+  const QModelIndex index = indexAt(event->position().toPoint());
+  if (press_refused_ || !index.isValid() || !(index.flags() & Qt::ItemIsEnabled)) {
+    press_refused_ = true;
+    event->accept();
+    return;
+  }
+  QTableWidget::mousePressEvent(event);
+}
+
+void FlexGrid::mouseMoveEvent(QMouseEvent* event) {
+  if (press_refused_) {
+    event->accept();
+    return;
+  }
+  QTableWidget::mouseMoveEvent(event);
+}
+
+void FlexGrid::mouseReleaseEvent(QMouseEvent* event) {
+  if (press_refused_) {
+    press_refused_ = false;
+    event->accept();
+    return;
+  }
+  QTableWidget::mouseReleaseEvent(event);
+}
+
+void FlexGrid::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (window()->focusWidget() != this) {
+    event->accept();
+    return;
+  }
+  QTableWidget::mouseDoubleClickEvent(event);
+}
+
+void FlexGrid::focusInEvent(QFocusEvent* event) {
+  QTableWidget::focusInEvent(event);
+  FocusTracker::of(*this).focus_in(*this);
+}
+
+void FlexGrid::focusOutEvent(QFocusEvent* event) {
+  QTableWidget::focusOutEvent(event);
+  FocusTracker::of(*this).focus_out(*this, event->reason());
+}
+
+}  // namespace tolvane::platform

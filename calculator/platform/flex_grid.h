@@ -1,0 +1,102 @@
+#pragma once
+
+#include <QTableWidget>
+#include <cstdint>
+#include <functional>
+
+#include "focus_tracker.h"
+
+namespace tolvane::platform {
+
+// A grid of text cells with one fixed header row (row 0) and one fixed header
+// column (column 0), drawn as headers and never current. The program writes every
+// text; the grid has no editing of its own. The arrow keys, Page Up/Down and
+// Home/End move the current cell; a typed character raises KeyPress. Sizes and
+// cell positions are in twips. Members that refuse a value throw Failure.
+class FlexGrid : public QTableWidget, public FocusControl {
+ public:
+  explicit FlexGrid(QWidget* parent);
+  ~FlexGrid() override;
+
+  // Shape, fixed header included. Fewer rows or columns drop the cut cells; more
+  // add empty ones; the surviving cells keep their texts.
+  int Rows() const { return rowCount(); }
+  int Cols() const { return columnCount(); }
+  void SetRows(int rows);
+  void SetCols(int cols);
+  int FixedRows() const { return 1; }
+  int FixedCols() const { return 1; }
+  // Index -1 stands for every column (row).
+  void SetColWidth(int index, double twips);
+  void SetRowHeight(int index, double twips);
+
+  QString TextMatrix(int row, int col) const;
+  void SetTextMatrix(int row, int col, const QString& text);
+  QString Text() const { return TextMatrix(Row(), Col()); }
+
+  // The current cell.
+  int Row() const;
+  int Col() const;
+  void SetRow(int row);
+  void SetCol(int col);
+
+  // The current cell's rectangle relative to the grid's own left and top edge.
+  // Reading it scrolls the cell into view first.
+  double CellLeft();
+  double CellTop();
+  double CellWidth();
+  double CellHeight();
+
+  QString FontName() const { return font().family(); }
+  double FontSize() const;
+  double Left() const;
+  double Top() const;
+  void SetVisible(bool visible) { setVisible(visible); }
+  void SetFocus() { setFocus(Qt::OtherFocusReason); }
+
+  // Raised for every character typed while the grid has the focus.
+  std::function<void(std::int16_t& KeyAscii)> KeyPress;
+  std::function<void()> GotFocus;
+  std::function<void()> LostFocus;
+
+  // Many cell writes without a signal or repaint per cell.
+  class Batch {
+   public:
+    explicit Batch(FlexGrid& grid);
+    ~Batch();
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+
+   private:
+    FlexGrid& grid_;
+    bool signals_were_blocked_;
+    bool updates_were_enabled_;
+  };
+
+  QWidget& focus_widget() override { return *this; }
+  void raise_got_focus() override;
+  void raise_lost_focus() override;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+  bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+
+ private:
+  void fill_new_cells(int first_row, int first_col);
+  void keep_current_cell();
+  QRect current_cell_rect();
+  void check_cell(int row, int col) const;
+
+  QTableWidgetItem header_prototype_;
+  QTableWidgetItem cell_prototype_;
+  int batch_depth_ = 0;
+  bool press_refused_ = false;
+};
+
+}  // namespace tolvane::platform

@@ -1,0 +1,23 @@
+#include "message_box.h"
+
+#include <QMessageBox>
+#include <QPointer>
+
+namespace tolvane::platform {
+
+void message_box(QWidget* owner, const QString& title, const QString& text) {
+  QPointer<QWidget> window = owner ? owner->window() : nullptr;
+  QMessageBox box(window);
+  box.setWindowTitle(title);
+  box.setText(text);
+  box.setTextFormat(Qt::PlainText);
+  box.setIcon(QMessageBox::NoIcon);
+  box.setStandardButtons(QMessageBox::Ok);
+  box.setDefaultButton(QMessageBox::Ok);
+  box.setEscapeButton(QMessageBox::Ok);
+  box.exec();
+  // Not every platform gives the activation back to the owner by itself.
+  if (window && window->isVisible()) window->activateWindow();
+}
+
+}  // namespace tolvane::platform

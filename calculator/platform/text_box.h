@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QLineEdit>
+#include <cstdint>
+#include <functional>
+
+#include "focus_tracker.h"
+
+namespace tolvane::platform {
+
+// A single-line text box. Putting Text raises no handler; SetFocus raises GotFocus
+// (when the window is active, at once). Positions and sizes are in twips.
+class TextBox : public QLineEdit, public FocusControl {
+ public:
+  explicit TextBox(QWidget* parent);
+  ~TextBox() override;
+
+  QString Text() const { return text(); }
+  void SetText(const QString& text);
+  bool Visible() const { return !isHidden(); }  // the property, also while the window is not shown
+  void SetVisible(bool visible) { setVisible(visible); }
+  void SetEnabled(bool enabled) { setEnabled(enabled); }
+  void SetFocus() { setFocus(Qt::OtherFocusReason); }
+  QString FontName() const { return font().family(); }
+  void SetFontName(const QString& family);
+  double FontSize() const;
+  void SetFontSize(double points);
+  void SetSelStart(int position);
+  double Left() const;
+  double Top() const;
+  double Width() const;
+  double Height() const;
+  void SetLeft(double twips);
+  void SetTop(double twips);
+  void SetWidth(double twips);
+  void SetHeight(double twips);
+
+  // Events, with the classic arguments. KeyDown(KeyCode, Shift) comes first for
+  // every key; KeyPress(KeyAscii) then for a typed character (13 for Return),
+  // which the handler may change, or cancel by setting it to 0.
+  std::function<void(std::int16_t& KeyCode, std::int16_t Shift)> KeyDown;
+  std::function<void(std::int16_t& KeyAscii)> KeyPress;
+  std::function<void()> GotFocus;
+  std::function<void()> LostFocus;
+
+  QWidget& focus_widget() override { return *this; }
+  void raise_got_focus() override;
+  void raise_lost_focus() override;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+};
+
+}  // namespace tolvane::platform
