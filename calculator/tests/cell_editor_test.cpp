@@ -1,0 +1,322 @@
+// The in-place cell editors of Grid1 and Grid2: opening on a typed character, committing on Enter,
+// Up, Down, Tab and clicks, refusing texts that are no 16-bit number, Escape.
+
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QTest>
+
+#include <ostream>
+
+#include "window_fixture.h"
+
+namespace tolvane::testing {
+namespace {
+
+const char* const kNotANumber = "Введите число!";
+
+class EditorFixture : public WindowFixture {
+ public:
+  using WindowFixture::WindowFixture;
+
+  QString cell(const char* gridName, int row, int col) const {
+    const Table all = cells(gridName);
+    return all.at(std::size_t(row)).at(std::size_t(col));
+  }
+  std::pair<int, int> current(const char* gridName) const {
+    QTableWidget* g = grid(gridName);
+    return {g->currentRow(), g->currentColumn()};
+  }
+  // The editor lies over the cell, within the pixel lost to the twips conversion.
+  void expectOver(const char* editorName, const char* gridName, int row, int col) const {
+    const QRect editor = rectInWindow(control(editorName));
+    const QRect target = cellRectInWindow(gridName, row, col);
+    EXPECT_NEAR(editor.left(), target.left(), 1) << "editor " << editorName;
+    EXPECT_NEAR(editor.top(), target.top(), 1) << "editor " << editorName;
+    EXPECT_NEAR(editor.width(), target.width(), 1) << "editor " << editorName;
+    EXPECT_NEAR(editor.height(), target.height(), 1) << "editor " << editorName;
+    // Nothing else covers it where it lies.
+    EXPECT_EQ(window()->childAt(editor.center()), control(editorName));
+  }
+};
+
+using EditorTest = EditorFixture;
+
+TEST_F(EditorTest, TypingOpensTheEditorOverTheCellAndEnterWritesIt) {
+  fillMatrix("Grid1", {{"1", "2"}, {"5", "4"}});
+  clickCell("Grid1", 2, 1);
+  ASSERT_EQ(current("Grid1"), std::make_pair(2, 1));
+  typeText("7");
+
+  QLineEdit* editor = box("Text1");
+  ASSERT_TRUE(editor->isVisible());
+  EXPECT_EQ(editor->text(), QStringLiteral("7"));  // the typed character alone, not the cell's text
+  EXPECT_EQ(editor->cursorPosition(), 1);
+  EXPECT_FALSE(editor->hasSelectedText());
+  EXPECT_TRUE(hasFocus("Text1"));
+  EXPECT_EQ(editor->font().family(), grid("Grid1")->font().family());
+  EXPECT_DOUBLE_EQ(editor->font().pointSizeF(), grid("Grid1")->font().pointSizeF());
+  EXPECT_EQ(state().editRow1, 2);
+  EXPECT_EQ(state().editCol1, 1);
+  expectOver("Text1", "Grid1", 2, 1);
+  EXPECT_EQ(cell("Grid1", 2, 1), QStringLiteral("5"));  // nothing written yet
+
+  typeText("5");
+  press(Qt::Key_Return);
+  EXPECT_EQ(cell("Grid1", 2, 1), QStringLiteral("75"));
+  EXPECT_FALSE(editor->isVisible());
+  EXPECT_TRUE(hasFocus("Grid1"));
+  EXPECT_EQ(current("Grid1"), std::make_pair(2, 1));
+  EXPECT_EQ(matrix("Grid1"), (Table{{"1", "2"}, {"75", "4"}}));
+}
+
+enum class Finish { Enter, Escape, Tab };
+
+struct CommitCase {
+  const char* name;
+  const char* typed;  // the first character opens the editor
+  Finish finish;
+  const char* stored;  // the cell afterwards; "5" before
+};
+void PrintTo(const CommitCase& c, std::ostream* os) { *os << c.name; }
+
+const CommitCase kCommits[] = {
+    {"ReplacesTheCellsText", "7", Finish::Enter, "7"},
+    {"Negative", "-3", Finish::Enter, "-3"},
+    {"Zero", "0", Finish::Enter, "0"},
+    {"LowestSixteenBit", "-32768", Finish::Enter, "-32768"},
+    {"DecimalIsStoredAsTyped", "2,50", Finish::Enter, "2,50"},
+    {"TabCommits", "8", Finish::Tab, "8"},
+    {"EscapeDropsTheEdit", "9", Finish::Escape, "5"},
+};
+
+class CommitTest : public EditorFixture, public ::testing::WithParamInterface<CommitCase> {};
+
+TEST_P(CommitTest, LeavingTheEditorWritesTheCell) {
+  const CommitCase& c = GetParam();
+  fillMatrix("Grid1", {{"0", "5"}, {"0", "0"}});
+  clickCell("Grid1", 1, 2);
+  typeText(QString::fromUtf8(c.typed));
+  ASSERT_TRUE(control("Text1")->isVisible());
+  switch (c.finish) {
+    case Finish::Enter: press(Qt::Key_Return); break;
+    case Finish::Escape: press(Qt::Key_Escape); break;
+    case Finish::Tab: press(Qt::Key_Tab); break;
+  }
+  EXPECT_EQ(cell("Grid1", 1, 2), QString::fromUtf8(c.stored));
+  EXPECT_FALSE(control("Text1")->isVisible());
+  EXPECT_FALSE(hasFocus("Text1"));
+  if (c.finish != Finish::Tab) {
+    EXPECT_TRUE(hasFocus("Grid1"));
+  }
+  EXPECT_EQ(matrix("Grid1"), (Table{{"0", QString::fromUtf8(c.stored)}, {"0", "0"}}));  // no other cell touched
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, CommitTest, ::testing::ValuesIn(kCommits),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct RefusedCase {
+  const char* name;
+  QString typed;
+};
+void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.name; }
+
+const RefusedCase kRefused[] = {
+    {"Letter", "x"},
+    {"CyrillicLetter", QString::fromUtf8("ж")},
+    {"Space", " "},
+    {"BeyondSixteenBits", "40000"},
+    {"HalfBeyondSixteenBits", "32767,5"},
+    {"PointInACommaLocale", "2.5"},
+    {"MinusAlone", "-"},
+};
+
+class RefusedTest : public EditorFixture, public ::testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(RefusedTest, KeepsTheEditorOpenWithTheTextUntilEscape) {
+  const RefusedCase& c = GetParam();
+  fillMatrix("Grid1", {{"0", "5"}, {"0", "0"}});
+  clickCell("Grid1", 1, 2);
+  typeText(c.typed);
+  expectMessage([&] { press(Qt::Key_Return); }, QString::fromUtf8(kNotANumber));
+
+  QLineEdit* editor = box("Text1");
+  EXPECT_TRUE(editor->isVisible());
+  EXPECT_TRUE(hasFocus("Text1"));
+  EXPECT_EQ(editor->text(), c.typed);
+  EXPECT_FALSE(editor->hasSelectedText());
+  EXPECT_EQ(cell("Grid1", 1, 2), QStringLiteral("5"));
+  EXPECT_EQ(current("Grid1"), std::make_pair(1, 2));
+  expectOver("Text1", "Grid1", 1, 2);
+
+  // Escape gives the cell's own text back and closes the editor.
+  press(Qt::Key_Escape);
+  EXPECT_FALSE(editor->isVisible());
+  EXPECT_EQ(cell("Grid1", 1, 2), QStringLiteral("5"));
+  EXPECT_TRUE(hasFocus("Grid1"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, RefusedTest, ::testing::ValuesIn(kRefused),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(EditorTest, AnEmptiedEditorIsRefused) {
+  clickCell("Grid1", 1, 1);
+  typeText("7");
+  press(Qt::Key_Backspace);
+  expectMessage([&] { press(Qt::Key_Return); }, QString::fromUtf8(kNotANumber));
+  EXPECT_TRUE(hasFocus("Text1"));
+  EXPECT_EQ(box("Text1")->text(), QString());
+  typeText("4");
+  press(Qt::Key_Return);
+  EXPECT_EQ(cell("Grid1", 1, 1), QStringLiteral("4"));
+}
+
+struct MoveCase {
+  const char* name;
+  int row;
+  Qt::Key key;
+  int rowAfter;
+};
+void PrintTo(const MoveCase& c, std::ostream* os) { *os << c.name; }
+
+const MoveCase kMoves[] = {
+    {"DownFromTheFirstRow", 1, Qt::Key_Down, 2},  {"DownOnTheLastRowStays", 3, Qt::Key_Down, 3},
+    {"UpOnTheFirstRowStays", 1, Qt::Key_Up, 1},   {"UpFromTheLastRow", 3, Qt::Key_Up, 2},
+    {"UpToTheFirstRow", 2, Qt::Key_Up, 1},
+};
+
+class MoveTest : public EditorFixture, public ::testing::WithParamInterface<MoveCase> {};
+
+TEST_P(MoveTest, UpAndDownCommitThenMoveOneRowInTheColumn) {
+  const MoveCase& c = GetParam();
+  setSize("TextN", "3");
+  setSize("TextM", "3");
+  clickCell("Grid1", c.row, 2);
+  typeText("6");
+  press(c.key);
+  EXPECT_EQ(cell("Grid1", c.row, 2), QStringLiteral("6"));
+  EXPECT_EQ(current("Grid1"), std::make_pair(c.rowAfter, 2));
+  EXPECT_FALSE(control("Text1")->isVisible());
+  EXPECT_TRUE(hasFocus("Grid1"));
+  // The next character opens the editor on the new cell.
+  typeText("1");
+  EXPECT_EQ(state().editRow1, c.rowAfter);
+  press(Qt::Key_Return);
+  EXPECT_EQ(cell("Grid1", c.rowAfter, 2), QStringLiteral("1"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, MoveTest, ::testing::ValuesIn(kMoves),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(EditorTest, ARefusedCommitDoesNotMoveTheRow) {
+  setSize("TextN", "3");
+  fillMatrix("Grid1", {{"1", "2"}, {"3", "4"}, {"5", "6"}});
+  for (Qt::Key key : {Qt::Key_Down, Qt::Key_Up}) {
+    SCOPED_TRACE(key == Qt::Key_Down ? "Down" : "Up");
+    clickCell("Grid1", 2, 1);
+    typeText("q");
+    expectMessage([&] { press(key); }, QString::fromUtf8(kNotANumber));
+    EXPECT_TRUE(hasFocus("Text1"));
+    EXPECT_EQ(current("Grid1"), std::make_pair(2, 1));
+    expectOver("Text1", "Grid1", 2, 1);
+    // Escape then restores the edited cell's own text, not a neighbour's.
+    press(Qt::Key_Escape);
+    EXPECT_EQ(matrix("Grid1"), (Table{{"1", "2"}, {"3", "4"}, {"5", "6"}}));
+  }
+}
+
+TEST_F(EditorTest, AClickOnAnotherCellCommitsToTheEditedCell) {
+  fillMatrix("Grid1", {{"1", "2"}, {"3", "4"}});
+  clickCell("Grid1", 1, 1);
+  typeText("9");
+  clickCell("Grid1", 2, 2);
+  EXPECT_EQ(matrix("Grid1"), (Table{{"9", "2"}, {"3", "4"}}));
+  EXPECT_FALSE(control("Text1")->isVisible());
+  EXPECT_TRUE(hasFocus("Grid1"));
+  EXPECT_EQ(current("Grid1"), std::make_pair(2, 2));
+}
+
+TEST_F(EditorTest, AClickOnAnotherCellWithABadTextChangesNoCell) {
+  fillMatrix("Grid1", {{"1", "2"}, {"3", "4"}});
+  clickCell("Grid1", 1, 1);
+  typeText("z");
+  expectMessage([&] { clickCell("Grid1", 2, 2); }, QString::fromUtf8(kNotANumber));
+  EXPECT_EQ(matrix("Grid1"), (Table{{"1", "2"}, {"3", "4"}}));
+  EXPECT_TRUE(hasFocus("Text1"));
+  EXPECT_EQ(box("Text1")->text(), QStringLiteral("z"));
+  EXPECT_EQ(current("Grid1"), std::make_pair(1, 1));
+  expectOver("Text1", "Grid1", 1, 1);
+  // Corrected, the text goes to the edited cell.
+  press(Qt::Key_Backspace);
+  typeText("8");
+  press(Qt::Key_Return);
+  EXPECT_EQ(matrix("Grid1"), (Table{{"8", "2"}, {"3", "4"}}));
+}
+
+TEST_F(EditorTest, TheTwoEditorsAreIndependent) {
+  clickCell("Grid1", 1, 1);
+  typeText("6");
+  // Leaving Text1 by a click on Grid2 writes into Grid1 only.
+  clickCell("Grid2", 2, 2);
+  EXPECT_EQ(matrix("Grid1"), (Table{{"6", "0"}, {"0", "0"}}));
+  EXPECT_EQ(matrix("Grid2"), (Table{{"0", "0"}, {"0", "0"}}));
+  EXPECT_FALSE(control("Text1")->isVisible());
+
+  typeText("3");
+  ASSERT_TRUE(control("Text2")->isVisible());
+  EXPECT_FALSE(control("Text1")->isVisible());
+  EXPECT_EQ(state().editRow2, 2);
+  EXPECT_EQ(state().editCol2, 2);
+  EXPECT_EQ(state().editRow1, 1);
+  EXPECT_EQ(state().editCol1, 1);
+  expectOver("Text2", "Grid2", 2, 2);
+  press(Qt::Key_Return);
+  EXPECT_EQ(matrix("Grid2"), (Table{{"0", "0"}, {"0", "3"}}));
+  EXPECT_EQ(matrix("Grid1"), (Table{{"6", "0"}, {"0", "0"}}));
+
+  // A refusal in Text2 leaves Grid1 and its editor alone.
+  clickCell("Grid2", 1, 1);
+  typeText("w");
+  expectMessage([&] { press(Qt::Key_Return); }, QString::fromUtf8(kNotANumber));
+  EXPECT_TRUE(hasFocus("Text2"));
+  EXPECT_FALSE(control("Text1")->isVisible());
+  press(Qt::Key_Escape);
+  EXPECT_EQ(matrix("Grid2"), (Table{{"0", "0"}, {"0", "3"}}));
+}
+
+TEST_F(EditorTest, ArrowsMoveTheCurrentCellWithinTheMatrix) {
+  clickCell("Grid1", 1, 1);
+  press(Qt::Key_Up);
+  press(Qt::Key_Left);
+  EXPECT_EQ(current("Grid1"), std::make_pair(1, 1));  // the headers never become current
+  press(Qt::Key_Down);
+  press(Qt::Key_Right);
+  EXPECT_EQ(current("Grid1"), std::make_pair(2, 2));
+  EXPECT_FALSE(control("Text1")->isVisible());
+  // A click on a header cell does not make it current either.
+  clickCell("Grid1", 0, 1);
+  EXPECT_NE(current("Grid1").first, 0);
+  clickCell("Grid1", 1, 0);
+  EXPECT_NE(current("Grid1").second, 0);
+  // Delete carries a control character, not a typed one: no editor opens.
+  QTest::sendKeyEvent(QTest::Click, focused(), Qt::Key_Delete, QStringLiteral("\x7f"), Qt::NoModifier);
+  EXPECT_FALSE(control("Text1")->isVisible());
+  EXPECT_EQ(matrix("Grid1"), (Table{{"0", "0"}, {"0", "0"}}));
+}
+
+class DotLocaleEditorTest : public EditorFixture {
+ public:
+  DotLocaleEditorTest() : EditorFixture(englishLocale()) {}
+};
+
+TEST_F(DotLocaleEditorTest, ThePointIsTheDecimalSeparator) {
+  editCell("Grid1", 1, 1, "2.5");
+  EXPECT_EQ(cell("Grid1", 1, 1), QStringLiteral("2.5"));
+  clickCell("Grid1", 1, 2);
+  typeText("1,5");  // no group separators: this is no number, not 15
+  expectMessage([&] { press(Qt::Key_Return); }, QString::fromUtf8(kNotANumber));
+  press(Qt::Key_Escape);
+  EXPECT_EQ(matrix("Grid1"), (Table{{"2.5", "0"}, {"0", "0"}}));
+}
+
+}  // namespace
+}  // namespace tolvane::testing

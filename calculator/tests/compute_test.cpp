@@ -1,0 +1,228 @@
+// The "=" command in all six modes: result grid, determinant panel, no-inverse panel, messages.
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableWidget>
+
+#include <algorithm>
+
+#include <ostream>
+
+#include "window_fixture.h"
+
+namespace tolvane::testing {
+namespace {
+
+// Sets the four sizes in the Expression mode, where all four fields take input, switches to the
+// operation (which derives the dependent sizes), then fills the grids and the expression.
+struct Arrange {
+  int operation;
+  int na, ma, nb, mb;
+  Table a, b;
+  QString expression;  // Expression mode only; empty keeps the box's text
+};
+
+class ComputeFixture : public WindowFixture {
+ public:
+  using WindowFixture::WindowFixture;
+  void prepare(const Arrange& s) {
+    chooseMode(6);
+    setSize("TextN", QString::number(s.na));
+    setSize("TextM", QString::number(s.ma));
+    setSize("TextN2", QString::number(s.nb));
+    setSize("TextM2", QString::number(s.mb));
+    if (!s.expression.isEmpty()) enterText("TextExpr", s.expression);
+    chooseMode(s.operation);
+    fillMatrix("Grid1", s.a);
+    fillMatrix("Grid2", s.b);
+  }
+  bool shown(const char* name) const { return control(name)->isVisible(); }
+};
+
+struct ResultCase {
+  const char* name;
+  Arrange setup;
+  Table result;  // Grid3's matrix part
+};
+void PrintTo(const ResultCase& c, std::ostream* os) { *os << c.name; }
+
+const ResultCase kResults[] = {
+    {"Addition", {1, 2, 2, 2, 2, {{"1", "2"}, {"3", "4"}}, {{"5", "6"}, {"7", "8"}}, {}},
+     {{"6", "8"}, {"10", "12"}}},
+    {"Subtraction", {2, 2, 2, 2, 2, {{"1", "2"}, {"3", "4"}}, {{"5", "7"}, {"9", "11"}}, {}},
+     {{"-4", "-5"}, {"-6", "-7"}}},
+    {"MultiplicationTwoByThreeTimesThreeByOne",
+     {3, 2, 3, 3, 1, {{"1", "2", "3"}, {"4", "5", "6"}}, {{"1"}, {"0"}, {"-1"}}, {}}, {{"-2"}, {"-2"}}},
+    {"MultiplicationBeyondSevenDigitsShowsTheExponentForm", {3, 1, 1, 1, 1, {{"32767"}}, {{"32767"}}, {}},
+     {{"1,073676E+09"}}},
+    {"InverseWithDecimals", {5, 2, 2, 2, 2, {{"4", "7"}, {"2", "6"}}, {}, {}},
+     {{"0,6", "-0,7"}, {"-0,2", "0,4"}}},
+    {"InverseWithSevenDigits", {5, 2, 2, 2, 2, {{"3", "0"}, {"0", "-1"}}, {}, {}},
+     {{"0,3333333", "0"}, {"0", "-1"}}},
+    {"ExpressionOfTheStartUp", {6, 2, 2, 2, 2, {{"1", "2"}, {"3", "4"}}, {{"5", "6"}, {"7", "8"}}, {}},
+     {{"19", "30"}, {"27", "42"}}},
+    {"ExpressionInLowerCaseWithParentheses",
+     {6, 2, 2, 2, 2, {{"1", "2"}, {"3", "4"}}, {{"5", "6"}, {"7", "8"}}, "(a+b)*a"}, {{"30", "44"}, {"46", "68"}}},
+    // C is sized 3 x 3 for the call; the product is 2 x 2 and the grid shows that.
+    {"ExpressionShapesTheResultAfterTheCall",
+     {6, 2, 3, 3, 2, {{"1", "2", "3"}, {"4", "5", "6"}}, {{"1", "0"}, {"0", "1"}, {"1", "1"}}, "A*B"},
+     {{"4", "5"}, {"10", "11"}}},
+    // Elements are rounded to whole numbers, halves to the even neighbour, before the library sees them.
+    {"ElementsRoundHalvesToEven", {1, 2, 2, 2, 2, {{"2,5", "3,5"}, {"-2,5", "2,7"}}, {}, {}},
+     {{"2", "4"}, {"-2", "3"}}},
+};
+
+class ResultTest : public ComputeFixture, public ::testing::WithParamInterface<ResultCase> {};
+
+TEST_P(ResultTest, ShowsTheResultMatrixInGrid3) {
+  const ResultCase& c = GetParam();
+  prepare(c.setup);
+  pressEquals();
+  ASSERT_TRUE(shown("Grid3"));
+  EXPECT_FALSE(shown("FrameObrat"));
+  // Headers number the rows and columns.
+  EXPECT_EQ(cells("Grid3"), withHeaders(c.result));
+  EXPECT_EQ(state().nc, static_cast<int>(c.result.size()));
+  EXPECT_EQ(state().mc, static_cast<int>(c.result.at(0).size()));
+  // Data columns are 1000 twips wide, the header column 300.
+  EXPECT_NEAR(grid("Grid3")->columnWidth(1), 1000 / 15.0, 1.0);
+  EXPECT_EQ(grid("Grid3")->columnWidth(0), 20);
+  // The same press again gives the same display: nothing accumulates.
+  pressEquals();
+  EXPECT_EQ(matrix("Grid3"), c.result);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryMatrixResult, ResultTest, ::testing::ValuesIn(kResults),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct DeterminantCase {
+  const char* name;
+  Table a;
+  const char* shown;
+};
+void PrintTo(const DeterminantCase& c, std::ostream* os) { *os << c.name; }
+
+const DeterminantCase kDeterminants[] = {
+    {"TwoByTwo", {{"1", "2"}, {"3", "4"}}, "-2"},
+    {"Zero", {{"0", "0"}, {"0", "0"}}, "0"},
+    {"ThreeByThree", {{"2", "0", "0"}, {"0", "3", "0"}, {"0", "0", "-4"}}, "-24"},
+    {"HalvesOfElementsRoundToEven", {{"2,5", "0"}, {"0", "3,5"}}, "8"},
+    // Beyond the 16-bit range the value is shown in the float form of the result grid.
+    {"BeyondSixteenBits", {{"300", "0"}, {"0", "300"}}, "90000"},
+    {"BeyondSevenDigits", {{"32767", "0"}, {"0", "32767"}}, "1,073676E+09"},
+};
+
+class DeterminantTest : public ComputeFixture, public ::testing::WithParamInterface<DeterminantCase> {};
+
+TEST_P(DeterminantTest, ShowsTheValueInItsPanel) {
+  const DeterminantCase& c = GetParam();
+  const int n = static_cast<int>(c.a.size());
+  prepare({4, n, n, 2, 2, c.a, {}, {}});
+  pressEquals();
+  EXPECT_EQ(label("LabelDet")->text(), QString::fromUtf8(c.shown));
+  EXPECT_TRUE(shown("FrameDet"));
+  EXPECT_TRUE(control("LabelDet")->isVisible());
+  EXPECT_FALSE(shown("Grid3"));
+  EXPECT_FALSE(shown("FrameObrat"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Determinants, DeterminantTest, ::testing::ValuesIn(kDeterminants),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+using PanelTest = ComputeFixture;
+
+TEST_F(PanelTest, ASingularMatrixShowsTheNoInversePanel) {
+  prepare({1, 2, 2, 2, 2, {{"1", "2"}, {"3", "4"}}, {}, {}});
+  pressEquals();  // a result grid first: the panel must replace it
+  ASSERT_TRUE(shown("Grid3"));
+  chooseMode(5);
+  fillMatrix("Grid1", {{"1", "2"}, {"2", "4"}});
+  pressEquals();
+  EXPECT_TRUE(shown("FrameObrat"));
+  EXPECT_TRUE(control("Label5")->isVisible());
+  EXPECT_FALSE(shown("Grid3"));
+  EXPECT_FALSE(shown("FrameDet"));
+}
+
+TEST_F(PanelTest, AResultGridCoversAPanelOfAnEarlierPress) {
+  prepare({4, 2, 2, 2, 2, {{"1", "2"}, {"3", "4"}}, {}, {}});
+  pressEquals();
+  ASSERT_TRUE(shown("FrameDet"));
+  chooseMode(1);
+  pressEquals();
+  EXPECT_TRUE(shown("Grid3"));
+  EXPECT_TRUE(shown("FrameDet"));  // left as it was, but out of sight behind Grid3
+  for (const char* panel : {"FrameDet", "LabelDet"}) {
+    const QPoint middle = rectInWindow(control(panel)).center();
+    QWidget* top = window()->childAt(middle);
+    ASSERT_NE(top, nullptr) << panel;
+    EXPECT_TRUE(top == control("Grid3") || control("Grid3")->isAncestorOf(top))
+        << panel << " is covered by " << top->objectName().toStdString();
+  }
+}
+
+struct ExpressionErrorCase {
+  const char* name;
+  const char* expression;
+  int na, ma, nb, mb;
+  const char* message;
+};
+void PrintTo(const ExpressionErrorCase& c, std::ostream* os) { *os << c.name; }
+
+const ExpressionErrorCase kExpressionErrors[] = {
+    {"Empty", "", 2, 2, 2, 2, "Ошибка в выражении!"},
+    {"DanglingOperator", "A+", 2, 2, 2, 2, "Ошибка в выражении!"},
+    {"UnknownName", "A+C", 2, 2, 2, 2, "Ошибка в выражении!"},
+    {"UnbalancedParenthesis", "(A+B", 2, 2, 2, 2, "Ошибка в выражении!"},
+    {"SumOfUnequalSizes", "A+B", 2, 2, 3, 3, "Ошибка размерности!"},
+    {"ProductOfUnfittingSizes", "A*B", 2, 3, 2, 3, "Ошибка размерности!"},
+};
+
+class ExpressionErrorTest : public ComputeFixture, public ::testing::WithParamInterface<ExpressionErrorCase> {};
+
+TEST_P(ExpressionErrorTest, ShowsTheMessageAndLeavesTheLastResult) {
+  const ExpressionErrorCase& c = GetParam();
+  prepare({6, c.na, c.ma, c.nb, c.mb, {{"1"}}, {{"2"}}, "A"});
+  pressEquals();
+  const Table before = cells("Grid3");
+  ASSERT_TRUE(shown("Grid3"));
+
+  enterText("TextExpr", QString::fromUtf8(c.expression));
+  expectMessage([&] { pressEquals(); }, QString::fromUtf8(c.message));
+  EXPECT_EQ(cells("Grid3"), before);
+  EXPECT_TRUE(shown("Grid3"));
+  EXPECT_FALSE(shown("FrameDet"));
+  EXPECT_FALSE(shown("FrameObrat"));
+  EXPECT_EQ(box("TextExpr")->text(), QString::fromUtf8(c.expression));  // the box keeps the text
+  EXPECT_EQ(state().nc, std::max(c.na, c.nb));
+  EXPECT_EQ(state().mc, std::max(c.ma, c.mb));
+}
+
+INSTANTIATE_TEST_SUITE_P(ExpressionErrors, ExpressionErrorTest, ::testing::ValuesIn(kExpressionErrors),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PanelTest, AnOverflowOfTheFloatRangeIsReported) {
+  prepare({6, 10, 10, 2, 2, {}, {}, "A*A*A*A*A*A*A*A*A*A"});
+  fillMatrix("Grid1", Table(10, std::vector<QString>(10, QStringLiteral("32767"))));
+  expectMessage([&] { pressEquals(); }, QStringLiteral("Переполнение!"));
+  EXPECT_FALSE(shown("Grid3"));
+  EXPECT_FALSE(shown("FrameDet"));
+}
+
+class DotLocaleComputeTest : public ComputeFixture {
+ public:
+  DotLocaleComputeTest() : ComputeFixture(englishLocale()) {}
+};
+
+TEST_F(DotLocaleComputeTest, ReadsAndWritesWithThePoint) {
+  prepare({5, 2, 2, 2, 2, {{"4", "7"}, {"2", "6"}}, {}, {}});
+  pressEquals();
+  EXPECT_EQ(matrix("Grid3"), (Table{{"0.6", "-0.7"}, {"-0.2", "0.4"}}));
+  chooseMode(1);
+  fillMatrix("Grid1", {{"2.5", "3.5"}, {"-3.5", "7"}});
+  pressEquals();
+  EXPECT_EQ(matrix("Grid3"), (Table{{"2", "4"}, {"-4", "7"}}));
+}
+
+}  // namespace
+}  // namespace tolvane::testing
