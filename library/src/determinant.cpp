@@ -1,11 +1,120 @@
-// det_matr and obrat_matr.
+// det_matr and obrat_matr: the cofactor expansion along the first column and the
+// adjugate divided by the determinant.
+//
+// Both give the bits, statuses and writes of the plain recursive expansion, in
+// which every level allocates a minor of (n-1)^2 + 1 elements, calls Mij, zn and
+// det_matr for each row and rounds its running sum after every term, but compute
+// every sub-determinant only once (cofactor_table.h). Their steps that can be
+// observed, in order:
+//  - (n-1)^2 in 16-bit arithmetic (orders of 183 and more or of -181 and less fail);
+//  - the first minor, Mij(0, 0, a, t, n): it forms and tests every index of a
+//    but those of row 0 and column 0, in ascending order, so it meets a short or
+//    never allocated a, and the 16-bit overflow of the indices of order 182,
+//    exactly where the expansion does. Once it succeeded every further index of
+//    the expansion lies in a and no other count can overflow;
+//  - a float overflow anywhere in the expansion, which shows as a non-finite
+//    determinant (cofactor_table.h);
+//  - for the inverse, element by element in the order of the cofactors: the
+//    overflow of the minor's determinant, the index test of b and the store.
+//    When b is a itself, every write changes the matrix that the later minors
+//    are cut from, so each minor is then evaluated when it is reached.
+#include <cmath>
+#include <vector>
+
 #include "checked.h"
+#include "cofactor_table.h"
 #include "quorril/matr_class.h"
 
 namespace quorril {
-Status MatrClass::det_matr(FlatMatrix&, std::int16_t, float& result) { result = 0; return Status::ok; }
-Status MatrClass::obrat_matr(FlatMatrix&, FlatMatrix&, std::int16_t, std::int16_t& result) {
-  result = -1;
-  return Status::ok;
+namespace {
+
+using detail::check;
+using detail::fail;
+
+// The determinant of the n x n matrix a, n >= 2, after the steps the expansion
+// takes before its first term: (n-1)^2 has been formed, this makes the first
+// minor and then evaluates the rest.
+detail::CofactorExpansion expand(MatrClass& self, FlatMatrix& a, std::int16_t n, std::int16_t upper) {
+  FlatMatrix t(static_cast<std::size_t>(upper) + 1);
+  check(self.Mij(0, 0, a, t, n));
+  const std::size_t elements = static_cast<std::size_t>(n) * static_cast<std::size_t>(n);
+  // Mij has tested index n*n - 1; this only guards the copy below.
+  if (!a.allocated() || a.size() < elements) fail(Status::index_out_of_range);
+  return detail::CofactorExpansion(a.data(), n);
 }
+
+}  // namespace
+
+Status MatrClass::det_matr(FlatMatrix& a, std::int16_t n, float& result) {
+  return detail::guarded([&] {
+    if (n == 1) {
+      result = detail::at(a, 0);
+      return;
+    }
+    const std::int16_t n1 = detail::sub16(n, 1);
+    const std::int16_t upper = detail::mul16(n1, n1);
+    if (n < 1) {  // no rows: the sum stays +0.0
+      result = 0.0f;
+      return;
+    }
+    detail::CofactorExpansion expansion = expand(*this, a, n, upper);
+    const float s = expansion.determinant();
+    if (!std::isfinite(s)) fail(Status::overflow);
+    result = s;
+  });
+}
+
+Status MatrClass::obrat_matr(FlatMatrix& a, FlatMatrix& b, std::int16_t n, std::int16_t& result) {
+  return detail::guarded([&] {
+    const std::int16_t n1 = detail::sub16(n, 1);
+    const std::int16_t upper = detail::mul16(n1, n1);
+    if (n < 1) {  // the determinant of no rows is +0.0: no inverse
+      result = -1;
+      return;
+    }
+    if (n == 1) {
+      const float d = detail::at(a, 0);
+      if (d == 0.0f) {
+        result = -1;
+        return;
+      }
+      detail::store(detail::at(b, 0), 1.0 / double{d});
+      result = 1;
+      return;
+    }
+    detail::CofactorExpansion expansion = expand(*this, a, n, upper);
+    const float d = expansion.determinant();
+    if (!std::isfinite(d)) fail(Status::overflow);
+    if (d == 0.0f) {
+      result = -1;
+      return;
+    }
+    // Element by element in the order of the cofactors, column by column through b.
+    const auto write = [&](std::int16_t i, std::int16_t j, float m) {
+      // A minor of order 1 is its element's bits; larger ones fail where their sums overflow.
+      if (n > 2 && !std::isfinite(m)) fail(Status::overflow);
+      float& element = detail::at(b, std::int64_t{n} * j + i);
+      const float z = (i + j) % 2 == 0 ? 1.0f : -1.0f;
+      detail::store(element, double{z} * double{m} / double{d});
+    };
+    if (&b == &a) {
+      // Each write changes a, and the expansion cuts every later minor out of the
+      // changed a: evaluate each minor only when it is reached.
+      std::vector<float> minor(static_cast<std::size_t>(n - 1) * (n - 1));
+      for (std::int16_t i = 0; i < n; ++i) {
+        for (std::int16_t j = 0; j < n; ++j) {
+          detail::cut_minor(a.data(), n, i, j, minor.data());
+          write(i, j, detail::expansion_determinant(minor.data(), n - 1));
+        }
+      }
+    } else {
+      const std::vector<float> minors = expansion.minors();
+      for (std::int16_t i = 0; i < n; ++i) {
+        for (std::int16_t j = 0; j < n; ++j) write(i, j, minors[static_cast<std::size_t>(i) * n + j]);
+      }
+    }
+    result = 1;
+  });
+}
+
 }  // namespace quorril

@@ -1,0 +1,222 @@
+#include "cofactor_table.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+namespace quorril::detail {
+namespace {
+
+// Row r of the matrix is bit n-1-r of a subset mask: the rows of a subset in
+// ascending order are then its bits from the highest down, and the subsets that
+// share the bits above kLaneBits form a block of kLanes consecutive masks whose
+// leading terms (the rows of the shared high bits) are independent of one
+// another and run side by side in vector registers.
+constexpr int kLaneBits = 4;
+constexpr std::uint32_t kLanes = 1u << kLaneBits;
+
+using Doubles = double __attribute__((vector_size(32)));
+using Floats = float __attribute__((vector_size(16)));
+constexpr int kVectors = kLanes / 4;
+
+inline int top_bit(std::uint32_t v) { return 31 - std::countl_zero(v); }
+
+// One term of an expansion sum: the running sum rounded to 32 bits when stored.
+inline float add_term(float s, double term, bool negative) {
+  return static_cast<float>(negative ? double{s} - term : double{s} + term);
+}
+
+// The value of subset `mask` (two rows or more) from the values of its children.
+float subset_value(const float* a, int n, const int* col_of, const float* table, std::uint32_t mask) {
+  const int col = col_of[std::popcount(mask)];
+  float s = 0.0f;
+  bool negative = false;
+  for (std::uint32_t rest = mask; rest != 0;) {
+    const int b = top_bit(rest);
+    rest ^= 1u << b;
+    s = add_term(s, double{a[(n - 1 - b) * n + col]} * double{table[mask ^ (1u << b)]}, negative);
+    negative = !negative;
+  }
+  return s;
+}
+
+// Fills table[S] for every subset S of the n rows with `first_level` to
+// `last_level` rows (the others are left alone; those below hold their values),
+// in increasing order of S, so that S without any one row is ready before S.
+// col_of[k] is the column expanded with k rows left (k = 1..last_level).
+void fill_table(const float* a, int n, const int* col_of, float* table, int first_level, int last_level) {
+  const std::uint32_t size = 1u << n;
+  const auto scalar = [&](std::uint32_t mask) {
+    const int k = std::popcount(mask);
+    if (k == 0 || k < first_level || k > last_level) return;
+    table[mask] = k == 1 ? a[(n - 1 - top_bit(mask)) * n + col_of[1]] : subset_value(a, n, col_of, table, mask);
+  };
+  if (n < kLaneBits + 2) {
+    for (std::uint32_t mask = 1; mask < size; ++mask) scalar(mask);
+    return;
+  }
+
+  // coef[(h*n + r)*kVectors + q], lane x = 4q + l: a[r][col_of[h + popcount(x)]],
+  // the element of row r in a subset of the block with h high bits and low bits x.
+  std::vector<Doubles> coef(static_cast<std::size_t>(n + 1) * n * kVectors);
+  for (int h = 0; h <= n; ++h) {
+    for (int r = 0; r < n; ++r) {
+      for (std::uint32_t x = 0; x < kLanes; ++x) {
+        const int k = h + std::popcount(x);
+        coef[(h * n + r) * kVectors + x / 4][x % 4] = k >= 1 && k <= last_level ? a[r * n + col_of[k]] : 0.0f;
+      }
+    }
+  }
+
+  for (std::uint32_t high = 0; high < size; high += kLanes) {
+    const int h = std::popcount(high);
+    if (h + kLaneBits < first_level || h > last_level) continue;  // no subset of the block is in range
+    if (h < 2) {
+      for (std::uint32_t x = 0; x < kLanes; ++x) scalar(high + x);
+      continue;
+    }
+    // Terms of the rows of the high bits, all lanes at once: each child block
+    // (high without one bit) is ready.
+    Doubles s[kVectors] = {};
+    const Doubles* rows = &coef[static_cast<std::size_t>(h) * n * kVectors];
+    bool negative = false;
+    for (std::uint32_t rest = high; rest != 0;) {
+      const int b = top_bit(rest);
+      rest ^= 1u << b;
+      const float* child = table + (high ^ (1u << b));
+      const Doubles* c = rows + (n - 1 - b) * kVectors;
+      for (int q = 0; q < kVectors; ++q) {
+        Floats v;
+        std::memcpy(&v, child + 4 * q, sizeof v);
+        const Doubles term = c[q] * __builtin_convertvector(v, Doubles);
+        const Doubles sum = negative ? s[q] - term : s[q] + term;
+        s[q] = __builtin_convertvector(__builtin_convertvector(sum, Floats), Doubles);
+      }
+      negative = !negative;
+    }
+    // Terms of the rows of the low bits, lane by lane: they use the lanes below,
+    // which are finished first.
+    float lane[kLanes];
+    for (int q = 0; q < kVectors; ++q) {
+      const Floats v = __builtin_convertvector(s[q], Floats);
+      std::memcpy(lane + 4 * q, &v, sizeof v);
+    }
+    float* out = table + high;
+    for (std::uint32_t x = 0; x < kLanes; ++x) {
+      const int k = h + std::popcount(x);
+      if (k < first_level || k > last_level) continue;
+      float v = lane[x];
+      const int col = col_of[k];
+      bool neg = (h & 1) != 0;
+      for (std::uint32_t rest = x; rest != 0;) {
+        const int b = top_bit(rest);
+        rest ^= 1u << b;
+        v = add_term(v, double{a[(n - 1 - b) * n + col]} * double{out[x ^ (1u << b)]}, neg);
+        neg = !neg;
+      }
+      out[x] = v;
+    }
+  }
+}
+
+struct FreeTable {
+  void operator()(float* table) const { std::free(table); }
+};
+using TablePtr = std::unique_ptr<float[], FreeTable>;
+
+// 2^n floats aligned to the cache line, so that a block of lanes is one line; null
+// when the memory is not there.
+float* allocate_table(int n) {
+  const std::size_t bytes = std::max<std::size_t>(64, (std::size_t{1} << n) * sizeof(float));
+  return static_cast<float*>(std::aligned_alloc(64, bytes));
+}
+
+// The columns of the determinant: column n-k with k rows left.
+std::vector<int> determinant_columns(int n) {
+  std::vector<int> col_of(static_cast<std::size_t>(n) + 1);
+  for (int k = 1; k <= n; ++k) col_of[k] = n - k;
+  return col_of;
+}
+
+}  // namespace
+
+// m <- a without row i and column j (a is n x n, m is (n-1) x (n-1)).
+void cut_minor(const float* a, int n, int i, int j, float* m) {
+  for (int k = 0; k < n; ++k) {
+    if (k == i) continue;
+    for (int l = 0; l < n; ++l) {
+      if (l != j) *m++ = a[k * n + l];
+    }
+  }
+}
+
+float expansion_determinant(const float* a, int n, int max_table_order) {
+  if (n == 1) return a[0];
+  if (n <= max_table_order) {
+    if (const TablePtr table{allocate_table(n)}) {
+      fill_table(a, n, determinant_columns(n).data(), table.get(), 1, n);
+      return table[(std::size_t{1} << n) - 1];
+    }
+    max_table_order = n - 1;  // no memory for this table: try smaller ones below
+  }
+  // Too large for a table: expand this level as det_matr does, one minor at a time.
+  const int m = n - 1;
+  std::vector<float> minor(static_cast<std::size_t>(m) * m);
+  float s = 0.0f;
+  for (int i = 0; i < n; ++i) {
+    cut_minor(a, n, i, 0, minor.data());
+    const float d = expansion_determinant(minor.data(), m, max_table_order);
+    s = add_term(s, double{a[i * n]} * double{d}, i % 2 != 0);
+    if (!std::isfinite(s)) return s;  // the expansion stops here too
+  }
+  return s;
+}
+
+CofactorExpansion::CofactorExpansion(const float* a, int n, int max_table_order)
+    : a_(a, a + static_cast<std::size_t>(n) * n), n_(n), max_table_order_(max_table_order) {}
+
+CofactorExpansion::~CofactorExpansion() { std::free(table_); }
+
+float CofactorExpansion::determinant() {
+  if (n_ <= max_table_order_) table_ = allocate_table(n_);
+  if (table_ == nullptr) return expansion_determinant(a_.data(), n_, std::min(max_table_order_, n_ - 1));
+  fill_table(a_.data(), n_, determinant_columns(n_).data(), table_, 1, n_);
+  return table_[(std::size_t{1} << n_) - 1];
+}
+
+std::vector<float> CofactorExpansion::minors() {
+  const int n = n_;
+  std::vector<float> result(static_cast<std::size_t>(n) * n);
+  if (table_ != nullptr) {
+    // Column j = 0 reads the determinant's table. For column j >= 1 the levels of
+    // n-j rows and more change to column n-1-k; they are recomputed in place,
+    // lowest first, over the levels below, which still hold the determinant's
+    // values (column j-1 changed only the levels of n-j+1 rows and more). The
+    // whole set is no minor of order n-1 and stays as it is.
+    const std::uint32_t all = (std::uint32_t{1} << n) - 1;
+    std::vector<int> col_of(static_cast<std::size_t>(n) + 1);
+    for (int j = 0; j < n; ++j) {
+      if (j > 0) {
+        for (int k = 1; k < n; ++k) col_of[k] = k <= n - 1 - j ? n - k : n - 1 - k;
+        fill_table(a_.data(), n, col_of.data(), table_, n - j, n - 1);
+      }
+      for (int i = 0; i < n; ++i) result[i * n + j] = table_[all ^ (1u << (n - 1 - i))];
+    }
+    return result;
+  }
+  // Too large for a table: each minor on its own.
+  const int m = n - 1;
+  std::vector<float> minor(static_cast<std::size_t>(m) * m);
+  for (int i = 0; i < n; ++i) {
+    for (int j = 0; j < n; ++j) {
+      cut_minor(a_.data(), n, i, j, minor.data());
+      result[i * n + j] = expansion_determinant(minor.data(), m, std::min(max_table_order_, m));
+    }
+  }
+  return result;
+}
+
+}  // namespace quorril::detail

@@ -1,0 +1,75 @@
+#pragma once
+
+// The first-column cofactor expansion, evaluated once per row subset.
+//
+// det_matr expands along column 0 and cuts each minor out with its rows in their
+// old order, so the minor of a minor of ... of the n x n matrix a, with k rows
+// left, always consists of the columns n-k..n-1 and of some set S of k rows of a.
+// Its determinant, as the expansion computes it, is therefore a function of S
+// alone:
+//   value({r}) = the 32 bits of a[r][n-1], copied;
+//   value(S)   = s after, for the rows r of S in ascending order with p = the
+//                position of r in S (from 0), starting from s = +0.0:
+//                s = round32(s + a[r][n-|S|] * (-1)^p * value(S \ {r}))
+//                (the term exact in double, the sum in double, rounded when it is
+//                stored back into s).
+// Every node of the expansion tree with row set S repeats exactly these steps,
+// so evaluating each S once gives the same bits as the expansion, at n*2^(n-1)
+// terms instead of n! calls.
+//
+// A stored value that is not finite stays not finite in every sum above it
+// (inf + x is inf or NaN, 0 * inf and inf - inf are NaN), and a non-finite
+// matrix element makes the first sum that uses it non-finite. So for orders of
+// 2 and more the expansion meets a non-finite stored sum somewhere exactly when
+// the value of the whole matrix is not finite; callers test that one value.
+//
+// The minors of the inverse differ only in their column sequence: the minor
+// without row i and column j uses, with k rows left, column n-k while
+// k <= n-1-j and column n-1-k above. Its lower levels are those of the
+// determinant; the upper ones are recomputed in place, column by column.
+//
+// Memory: one table of 2^n floats, for the determinant and for all minors alike.
+// Orders above the table limit (kMaxTableOrder, or lower when the table cannot be
+// allocated) are expanded literally at their top levels, one minor at a time,
+// until the remaining minors fit; this gives the same bits at the expansion's cost
+// for those top levels.
+
+#include <cstdint>
+#include <vector>
+
+namespace quorril::detail {
+
+// The largest order held in one table: 2^26 floats, 256 MiB.
+inline constexpr int kMaxTableOrder = 26;
+
+// The determinant of the n x n matrix `a` (row-major, n >= 1), with the bits of
+// the cofactor expansion. Not finite when the expansion meets a non-finite sum
+// (for n >= 2).
+float expansion_determinant(const float* a, int n, int max_table_order = kMaxTableOrder);
+
+// m <- the minor of the n x n matrix a without row i and column j.
+void cut_minor(const float* a, int n, int i, int j, float* m);
+
+// The determinant of a matrix together with the determinants of all its minors of
+// order n-1, each with the bits of the cofactor expansion.
+class CofactorExpansion {
+ public:
+  // Copies the n*n elements of a (n >= 2).
+  CofactorExpansion(const float* a, int n, int max_table_order = kMaxTableOrder);
+  ~CofactorExpansion();
+  CofactorExpansion(const CofactorExpansion&) = delete;
+  CofactorExpansion& operator=(const CofactorExpansion&) = delete;
+
+  float determinant();
+  // minor[i*n + j]: the determinant of a without row i and column j. Call after
+  // determinant(), once.
+  std::vector<float> minors();
+
+ private:
+  std::vector<float> a_;
+  int n_;
+  int max_table_order_;
+  float* table_ = nullptr;  // the determinant's table, when it fits
+};
+
+}  // namespace quorril::detail
