@@ -143,9 +143,9 @@ void minor(FuzzedDataProvider& in) {
   const std::int16_t i = in_range ? in.ConsumeIntegralInRange<std::int16_t>(0, n - 1) : fuzz::take_size(in);
   const std::int16_t j = in_range ? in.ConsumeIntegralInRange<std::int16_t>(0, n - 1) : fuzz::take_size(in);
   const Roles roles = take_roles(in, false);
-  // With i and j in range the minor fills (n-1)^2 elements; out of range its indices can
-  // reach (n-1)*(n-1) + n-1.
-  const std::size_t writable = n < 1 ? 0 : reachable(long{n - 1} * (n - 1) + (in_range ? 0 : n - 1));
+  // With i and j in range the minor fills (n-1)^2 elements; out of range its indices
+  // (n-1)*r + c can reach r = c = n-1.
+  const std::size_t writable = n < 1 ? 0 : reachable(long{n - 1} * (n - 1) + (in_range ? 0 : n));
   const Arrays start{fuzz::take_array(in, reachable(long{n} * n)), fuzz::take_array(in, writable), FlatMatrix()};
   run(
       start, roles.second, writable, true,
