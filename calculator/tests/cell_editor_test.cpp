@@ -318,5 +318,27 @@ TEST_F(DotLocaleEditorTest, ThePointIsTheDecimalSeparator) {
   EXPECT_EQ(matrix("Grid1"), (Table{{"2.5", "0"}, {"0", "0"}}));
 }
 
+// The refusal keeps the user in the editor: the click that tried to leave it has no other effect,
+// so no mode switch hides the grid under an open editor and "=" computes nothing.
+TEST_F(EditorTest, AClickThatLeavesARefusedEditorOnlyShowsTheMessage) {
+  clickCell("Grid2", 1, 1);
+  typeText("y");
+  expectMessage([&] { click("Option4"); }, QString::fromUtf8(kNotANumber));
+  EXPECT_EQ(state().operation, 1);
+  EXPECT_TRUE(control("Grid2")->isVisible());
+  expectMessage([&] { pressEquals(); }, QString::fromUtf8(kNotANumber));
+  EXPECT_FALSE(control("Grid3")->isVisible());
+  EXPECT_TRUE(hasFocus("Text2"));
+  expectOver("Text2", "Grid2", 1, 1);
+}
+
+TEST_F(EditorTest, ClosingTheWindowWithARefusedTextOpensNoBox) {
+  clickCell("Grid1", 2, 2);
+  typeText("x");
+  window()->close();
+  QTest::qWait(50);
+  EXPECT_TRUE(seenMessages().empty());
+}
+
 }  // namespace
 }  // namespace tolvane::testing

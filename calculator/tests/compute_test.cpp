@@ -8,6 +8,7 @@
 
 #include <ostream>
 
+#include "order_bounds.h"
 #include "window_fixture.h"
 
 namespace tolvane::testing {
@@ -176,6 +177,8 @@ const ExpressionErrorCase kExpressionErrors[] = {
     {"UnbalancedParenthesis", "(A+B", 2, 2, 2, 2, "Ошибка в выражении!"},
     {"SumOfUnequalSizes", "A+B", 2, 2, 3, 3, "Ошибка размерности!"},
     {"ProductOfUnfittingSizes", "A*B", 2, 3, 2, 3, "Ошибка размерности!"},
+    {"CyrillicLookalikeLetters", "А+В", 2, 2, 2, 2, "Ошибка в выражении!"},
+    {"ThirtyOpeningParentheses", "((((((((((((((((((((((((((((((", 2, 2, 2, 2, "Ошибка в выражении!"},
 };
 
 class ExpressionErrorTest : public ComputeFixture, public ::testing::WithParamInterface<ExpressionErrorCase> {};
@@ -207,6 +210,50 @@ TEST_F(PanelTest, AnOverflowOfTheFloatRangeIsReported) {
   expectMessage([&] { pressEquals(); }, QStringLiteral("Переполнение!"));
   EXPECT_FALSE(shown("Grid3"));
   EXPECT_FALSE(shown("FrameDet"));
+}
+
+TEST_F(PanelTest, OrdersAboveTheBoundsAreRefused) {
+  struct Bound {
+    int operation;
+    int order;
+  };
+  for (const Bound& b : {Bound{4, kMaxDeterminantOrder + 1}, Bound{5, kMaxInverseOrder + 1}, Bound{4, 181},
+                         Bound{5, 181}}) {
+    SCOPED_TRACE(::testing::Message() << "Option" << b.operation << " order " << b.order);
+    chooseMode(b.operation);
+    setSize("TextN", QString::number(b.order));
+    fillMatrix("Grid1", Table(std::size_t(b.order), std::vector<QString>(std::size_t(b.order), QStringLiteral("1"))));
+    expectMessage([&] { pressEquals(); }, QStringLiteral("Порядок матрицы слишком велик!"));
+    EXPECT_FALSE(shown("Grid3"));
+    EXPECT_FALSE(shown("FrameDet"));
+    EXPECT_FALSE(shown("FrameObrat"));
+  }
+  // Within the bounds the same press computes.
+  chooseMode(4);
+  setSize("TextN", "3");
+  fillMatrix("Grid1", {{"2", "0", "0"}, {"0", "2", "0"}, {"0", "0", "2"}});
+  pressEquals();
+  EXPECT_TRUE(shown("FrameDet"));
+  EXPECT_EQ(label("LabelDet")->text(), QStringLiteral("8"));
+}
+
+TEST_F(PanelTest, TheLargestMatricesCompute) {
+  prepare({3, 181, 1, 1, 181, Table(181, std::vector<QString>{"2"}), {std::vector<QString>(181, "-3")}, {}});
+  pressEquals();
+  ASSERT_TRUE(shown("Grid3"));
+  EXPECT_EQ(cells("Grid3"), withHeaders(Table(181, std::vector<QString>(181, QStringLiteral("-6")))));
+}
+
+// A value still in the editor or in a size field counts: leaving it for "=" applies it first.
+TEST_F(PanelTest, EqualsTakesTheTextStillBeingTyped) {
+  fillMatrix("Grid1", {{"1", "2"}, {"3", "4"}});
+  clickCell("Grid1", 2, 2);
+  typeText("9");
+  pressEquals();
+  EXPECT_EQ(matrix("Grid3"), (Table{{"1", "2"}, {"3", "9"}}));
+  enterText("TextM", "3");
+  pressEquals();
+  EXPECT_EQ(matrix("Grid3"), (Table{{"1", "2", "0"}, {"3", "9", "0"}}));
 }
 
 class DotLocaleComputeTest : public ComputeFixture {

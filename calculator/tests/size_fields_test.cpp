@@ -3,6 +3,7 @@
 
 #include <QLineEdit>
 #include <QTableWidget>
+#include <QTest>
 
 #include <ostream>
 
@@ -208,6 +209,24 @@ TEST_F(SizeFieldTest, EveryTryToLeaveARefusedBoxRepeatsTheMessage) {
   press(Qt::Key_Tab);
   EXPECT_EQ(state().ma, 3);
   EXPECT_FALSE(hasFocus("TextM"));
+}
+
+// The refusal keeps the user in the box: the click that tried to leave it has no other effect.
+TEST_F(SizeFieldTest, AClickThatLeavesARefusedBoxOnlyShowsTheMessage) {
+  enterText("TextN", "-5");
+  expectMessage([&] { pressEquals(); }, QString::fromUtf8(kNotAboveZero));
+  EXPECT_FALSE(control("Grid3")->isVisible());
+  expectMessage([&] { click("Option4"); }, QString::fromUtf8(kNotAboveZero));
+  EXPECT_EQ(state().operation, 1);
+  EXPECT_TRUE(hasFocus("TextN"));
+  EXPECT_EQ(box("TextN")->text(), QStringLiteral("-5"));
+}
+
+TEST_F(SizeFieldTest, ClosingTheWindowWithARefusedTextOpensNoBox) {
+  enterText("TextM", "0");
+  window()->close();
+  QTest::qWait(50);
+  EXPECT_TRUE(seenMessages().empty());
 }
 
 }  // namespace

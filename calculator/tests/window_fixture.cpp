@@ -63,8 +63,9 @@ void WindowFixture::SetUp() {
 void WindowFixture::TearDown() {
   // Boxes still open belong to a failed test; the watchdog closes them while events run here.
   (void)QTest::qWaitFor([] { return QApplication::activeModalWidget() == nullptr; }, kBoxWaitMs);
-  watchdog_.stop();
+  // Destroying the window must open no box either; the watchdog still runs while it goes.
   form_.reset();
+  watchdog_.stop();
   standIns_.reset();
   QLocale::setDefault(previousLocale_);
 }

@@ -17,6 +17,7 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <vector>
 
 #include "form1.h"
@@ -24,6 +25,9 @@
 class QLabel;
 class QLineEdit;
 class QTableWidget;
+
+// Failure messages show texts as text.
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace tolvane::testing {
 
