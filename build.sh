@@ -108,7 +108,7 @@ case "$cmd" in
     configure build/bench -DCMAKE_BUILD_TYPE=Release -DTOLVANE_BUILD_TESTS=OFF
     cmake --build build/bench -j "$jobs"
     for b in build/bench/library/bench/quorril_bench build/bench/calculator/bench/tolvane_bench; do
-      [ -x "$b" ] && "$b" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true "${@:2}"
+      if [ -x "$b" ]; then "$b" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true "${@:2}"; fi
     done
     ;;
   package)
