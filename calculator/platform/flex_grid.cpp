@@ -3,8 +3,8 @@
 #include <QFocusEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
-#include <QCoreApplication>
 #include <QScrollBar>
 #include <algorithm>
 
@@ -228,13 +228,10 @@ void FlexGrid::keyPressEvent(QKeyEvent* event) {
   std::int16_t ascii = *typed;
   fire(KeyPress, ascii);
   // A key that types more than one code unit (a character outside the basic
-  // plane, or a composed sequence) goes on to the box that took the focus.
+  // plane, or a composed sequence) goes on into the text box that took the focus.
   const QString rest = event->text().mid(1);
-  QWidget* focus = window()->focusWidget();
-  if (!rest.isEmpty() && focus && focus != this) {
-    QKeyEvent more(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, rest);
-    QCoreApplication::sendEvent(focus, &more);
-  }
+  if (rest.isEmpty()) return;
+  if (auto* box = qobject_cast<QLineEdit*>(window()->focusWidget())) box->insert(rest);
 }
 
 void FlexGrid::mousePressEvent(QMouseEvent* event) {
