@@ -158,6 +158,21 @@ TEST_P(RefusedTest, KeepsTheEditorOpenWithTheTextUntilEscape) {
 INSTANTIATE_TEST_SUITE_P(Texts, RefusedTest, ::testing::ValuesIn(kRefused),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A matrix larger than its grid scrolls; the editor still opens over the cell where it is shown.
+TEST_F(EditorTest, TheEditorFollowsAScrolledCell) {
+  setSize("TextN", "12");
+  setSize("TextM", "12");
+  for (const auto& [row, col] : {std::pair{12, 12}, std::pair{1, 12}, std::pair{12, 1}}) {
+    SCOPED_TRACE(::testing::Message() << "cell " << row << ", " << col);
+    clickCell("Grid1", row, col);
+    typeText("5");
+    ASSERT_TRUE(control("Text1")->isVisible());
+    expectOver("Text1", "Grid1", row, col);
+    press(Qt::Key_Return);
+    EXPECT_EQ(cell("Grid1", row, col), QStringLiteral("5"));
+  }
+}
+
 TEST_F(EditorTest, AnEmptiedEditorIsRefused) {
   clickCell("Grid1", 1, 1);
   typeText("7");

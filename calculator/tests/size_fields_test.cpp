@@ -76,6 +76,9 @@ const AcceptCase kAccepted[] = {
     {"CtrlEnter", 1, "TextN", "4", Leave::CtrlEnter, 4},
     {"KeypadEnter", 1, "TextN", "4", Leave::KeypadEnter, 4},
     {"LargestSize", 6, "TextM2", "181", Leave::Enter, 181},
+    {"RowsOfASquareInDeterminant", 4, "TextN", "3", Leave::Enter, 3},
+    {"RowsOfAInInverse", 5, "TextN", "4", Leave::Tab, 4},
+    {"ColumnsOfAInMultiplication", 3, "TextM", "4", Leave::Click, 4},
 };
 
 class AcceptTest : public SizeFieldFixture, public ::testing::WithParamInterface<AcceptCase> {};
@@ -92,6 +95,35 @@ TEST_P(AcceptTest, AppliesTheSizeAndKeepsTheTypedText) {
   EXPECT_EQ(grid("Grid1")->columnCount(), state().ma + 1);
   EXPECT_EQ(grid("Grid2")->rowCount(), state().nb + 1);
   EXPECT_EQ(grid("Grid2")->columnCount(), state().mb + 1);
+  // The mode's rules hold for the new size, and the fields that follow it show the derived sizes.
+  const WindowState& s = state();
+  switch (c.operation) {
+    case 1:
+      EXPECT_EQ(s.nb, s.na);
+      EXPECT_EQ(s.mb, s.ma);
+      EXPECT_EQ(s.nc, s.na);
+      EXPECT_EQ(s.mc, s.ma);
+      break;
+    case 3:
+      EXPECT_EQ(s.nb, s.ma);
+      EXPECT_EQ(s.nc, s.na);
+      EXPECT_EQ(s.mc, s.mb);
+      break;
+    case 4: EXPECT_EQ(s.ma, s.na); break;
+    case 5:
+      EXPECT_EQ(s.ma, s.na);
+      EXPECT_EQ(s.nc, s.na);
+      EXPECT_EQ(s.mc, s.na);
+      break;
+    default: break;
+  }
+  const std::pair<const char*, std::int16_t> fields[] = {
+      {"TextN", s.na}, {"TextM", s.ma}, {"TextN2", s.nb}, {"TextM2", s.mb}};
+  for (const auto& [name, value] : fields) {
+    if (!control(name)->isEnabled()) {
+      EXPECT_EQ(box(name)->text(), QString::number(value)) << name;
+    }
+  }
   if (!leavesTheBox(c.how)) {
     EXPECT_TRUE(hasFocus(c.box));
   }

@@ -115,6 +115,12 @@ QLabel* WindowFixture::label(const QString& name) const {
   return stand_in<QLabel>();
 }
 
+void WindowFixture::settle() {
+  // Between two inputs of a user the event loop runs: deferred layouts (a grid's scroll range
+  // after a reshape) and posted events are done before the next key or click arrives.
+  QCoreApplication::processEvents();
+}
+
 QWidget* WindowFixture::focused() { return QApplication::focusWidget(); }
 
 bool WindowFixture::hasFocus(const QString& name) const {
@@ -124,6 +130,7 @@ bool WindowFixture::hasFocus(const QString& name) const {
 
 void WindowFixture::typeText(const QString& text) {
   for (QChar ch : text) {
+    settle();
     QWidget* target = focused();
     if (target == nullptr) {
       ADD_FAILURE() << "no widget has the focus to type into";
@@ -136,6 +143,7 @@ void WindowFixture::typeText(const QString& text) {
 }
 
 void WindowFixture::press(Qt::Key key, Qt::KeyboardModifiers modifiers) {
+  settle();
   QWidget* target = focused();
   if (target == nullptr) {
     ADD_FAILURE() << "no widget has the focus to press a key in";
@@ -162,6 +170,7 @@ void clickAt(QWidget* top, QPoint inWindow) {
 }  // namespace
 
 void WindowFixture::click(const QString& name) {
+  settle();
   QWidget* w = control(name);
   if (!window()->isAncestorOf(w)) return;  // missing: already reported
   QPoint local = w->rect().center();
@@ -171,6 +180,7 @@ void WindowFixture::click(const QString& name) {
 }
 
 void WindowFixture::clickCell(const QString& gridName, int row, int col) {
+  settle();
   QTableWidget* g = grid(gridName);
   if (!window()->isAncestorOf(g)) return;  // missing: already reported
   const QModelIndex index = g->model()->index(row, col);

@@ -114,6 +114,7 @@ class WindowFixture : public ::testing::Test {
  private:
   template <class W>
   W* stand_in() const;
+  static void settle();
   void watch();
   void reactivate();
 
