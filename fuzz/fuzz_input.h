@@ -19,21 +19,13 @@ namespace fuzz {
 inline std::int16_t take_size(FuzzedDataProvider& in) {
   static constexpr std::int16_t kEdges[] = {-32768, -32767, -182, -181, -180, -1, 0, 1, 127, 128, 180, 181, 182, 183,
                                             200, 256, 32766, 32767};
-  switch (in.ConsumeIntegralInRange(0, 7)) {
-    case 0:
-    case 1:
-    case 2:
-    case 3:
-      return in.ConsumeIntegralInRange<std::int16_t>(0, 6);
-    case 4:
-      return in.ConsumeIntegralInRange<std::int16_t>(-3, 9);
-    case 5:
-      return in.PickValueInArray(kEdges);
-    case 6:
-      return in.ConsumeIntegralInRange<std::int16_t>(-200, 200);
-    default:
-      return in.ConsumeIntegral<std::int16_t>();
-  }
+  // Large sizes make slow inputs (arrays of up to 33124 elements), so they come less often.
+  const int kind = in.ConsumeIntegralInRange(0, 15);
+  if (kind < 10) return in.ConsumeIntegralInRange<std::int16_t>(0, 6);
+  if (kind < 12) return in.ConsumeIntegralInRange<std::int16_t>(-3, 9);
+  if (kind < 14) return in.PickValueInArray(kEdges);
+  if (kind < 15) return in.ConsumeIntegralInRange<std::int16_t>(-200, 200);
+  return in.ConsumeIntegral<std::int16_t>();
 }
 
 // A matrix element: mostly a whole number as the window passes them, sometimes a value near
@@ -84,13 +76,17 @@ inline std::size_t take_length(FuzzedDataProvider& in, std::size_t needed, bool&
 }
 
 // An array for a matrix of `meaningful` elements: its first elements random, the rest (the
-// spare ones a method must not touch) the sentinel.
+// spare ones a method must not touch) the sentinel. Past the first 256 the elements repeat,
+// which keeps large arrays cheap to make.
 inline quorril::FlatMatrix take_array(FuzzedDataProvider& in, std::size_t meaningful) {
   bool allocated = true;
   const std::size_t length = take_length(in, meaningful, allocated);
   if (!allocated) return quorril::FlatMatrix();
   std::vector<float> elements(length, from_bits(kSentinelBits));
-  for (std::size_t i = 0; i < std::min(length, meaningful); ++i) elements[i] = take_element(in);
+  const std::size_t random = std::min<std::size_t>(256, meaningful);
+  for (std::size_t i = 0; i < std::min(length, meaningful); ++i) {
+    elements[i] = i < random ? take_element(in) : elements[i % random];
+  }
   return quorril::FlatMatrix(std::move(elements));
 }
 

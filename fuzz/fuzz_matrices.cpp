@@ -114,8 +114,8 @@ void product(FuzzedDataProvider& in) {
   const std::int16_t na = fuzz::take_size(in);
   std::int16_t ma = fuzz::take_size(in);
   const std::int16_t mb = fuzz::take_size(in);
-  // Bounded work: at most about a million multiply-adds per input.
-  if (na > 0 && ma > 0 && mb > 0 && long{na} * ma * mb > (1L << 20)) ma = static_cast<std::int16_t>(1 + ma % 32);
+  // Bounded work: at most about 32768 multiply-adds per input.
+  if (na > 0 && ma > 0 && mb > 0 && long{na} * ma * mb > (1L << 15)) ma = 1;
   const Roles roles = take_roles(in, true);
   const Arrays start{fuzz::take_array(in, fuzz::element_count(na, ma)), fuzz::take_array(in, fuzz::element_count(ma, mb)),
                      fuzz::take_array(in, fuzz::element_count(na, mb))};
