@@ -318,6 +318,44 @@ TEST_F(EditorTest, ArrowsMoveTheCurrentCellWithinTheMatrix) {
   EXPECT_EQ(matrix("Grid1"), (Table{{"0", "0"}, {"0", "0"}}));
 }
 
+// The grids have no editing of their own: neither F2 nor a double click opens one.
+TEST_F(EditorTest, TheGridsOpenNoEditorOfTheirOwn) {
+  for (const char* name : {"Grid1", "Grid2"}) {
+    SCOPED_TRACE(name);
+    QTableWidget* g = grid(name);
+    clickCell(name, 1, 1);
+    press(Qt::Key_F2);
+    QTest::mouseDClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, g->visualRect(g->model()->index(2, 2)).center());
+    EXPECT_TRUE(g->viewport()->findChildren<QLineEdit*>().isEmpty());
+    EXPECT_FALSE(control("Text1")->isVisible());
+    EXPECT_FALSE(control("Text2")->isVisible());
+  }
+}
+
+TEST_F(EditorTest, TheResultGridHasNoEditor) {
+  fillMatrix("Grid1", {{"1", "2"}, {"3", "4"}});
+  pressEquals();
+  const Table result = cells("Grid3");
+  clickCell("Grid3", 1, 1);
+  typeText("5");
+  press(Qt::Key_Return);
+  EXPECT_EQ(cells("Grid3"), result);
+  EXPECT_FALSE(control("Text1")->isVisible());
+  EXPECT_FALSE(control("Text2")->isVisible());
+}
+
+TEST_F(EditorTest, LeftAndRightMoveTheCaretInTheEditor) {
+  clickCell("Grid1", 1, 1);
+  typeText("12");
+  press(Qt::Key_Left);
+  typeText("3");
+  press(Qt::Key_Right);
+  typeText("4");
+  EXPECT_TRUE(control("Text1")->isVisible());
+  press(Qt::Key_Return);
+  EXPECT_EQ(cell("Grid1", 1, 1), QStringLiteral("1324"));
+}
+
 class DotLocaleEditorTest : public EditorFixture {
  public:
   DotLocaleEditorTest() : EditorFixture(englishLocale()) {}
