@@ -80,6 +80,7 @@ void Form1::create_controls() {
 
   Command1 = named(new CommandButton(QStringLiteral("="), f), "Command1", 13.5);
   place(*Command1, 5760, 3480, 495, 495);
+  Command1->FitCaption();
 
   TextN = named(new TextBox(f), "TextN", 9.75, true);
   place(*TextN, 960, 1680, 615, 375);
@@ -100,6 +101,7 @@ void Form1::create_controls() {
   Option3 = named(new OptionButton(QStringLiteral("Умножение"), Frame1), "Option3", 9.75, true);
   place(*Option3, 2280, 360, 1815, 375);
   stack({Option6, Option5, Option4, Option2, Option1, Option3});
+  for (OptionButton* option : {Option1, Option2, Option3, Option4, Option5, Option6}) option->FitCaption();
 
   Grid3 = named(new FlexGrid(f), "Grid3");
   place(*Grid3, 6480, 2400, 3615, 3495);

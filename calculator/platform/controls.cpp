@@ -3,6 +3,7 @@
 #include <QFocusEvent>
 #include <QMouseEvent>
 
+#include "font.h"
 #include "handler.h"
 
 namespace tolvane::platform {
@@ -11,6 +12,12 @@ Label::Label(QWidget* parent, Qt::Alignment horizontal, bool wrap) : QLabel(pare
   setAlignment(horizontal | Qt::AlignTop);
   setWordWrap(wrap);
   setTextFormat(Qt::PlainText);
+}
+
+void Label::SetCaption(const QString& caption) {
+  setText(caption);
+  if (wordWrap()) return;
+  condense_to_fit(*this, [this] { return fontMetrics().horizontalAdvance(text()) <= contentsRect().width(); });
 }
 
 Frame::Frame(QWidget* parent) : QFrame(parent) { setFrameShape(QFrame::NoFrame); }
@@ -76,6 +83,14 @@ template class Clickable<QPushButton>;
 
 OptionButton::OptionButton(const QString& caption, QWidget* parent) : Clickable<QRadioButton>(caption, parent) {
   QObject::connect(this, &QAbstractButton::clicked, this, [this] { fire(Click); });
+}
+
+void OptionButton::FitCaption() {
+  condense_to_fit(*this, [this] { return sizeHint().width() <= width(); });
+}
+
+void CommandButton::FitCaption() {
+  condense_to_fit(*this, [this] { return fontMetrics().horizontalAdvance(text()) <= width(); });
 }
 
 CommandButton::CommandButton(const QString& caption, QWidget* parent) : Clickable<QPushButton>(caption, parent) {

@@ -15,7 +15,8 @@ namespace tolvane::platform {
 class Label : public QLabel {
  public:
   explicit Label(QWidget* parent, Qt::Alignment horizontal = Qt::AlignLeft, bool wrap = false);
-  void SetCaption(const QString& caption) { setText(caption); }
+  // A caption wider than the box is drawn in a narrower font rather than clipped.
+  void SetCaption(const QString& caption);
   void SetVisible(bool visible) { setVisible(visible); }
 };
 
@@ -66,6 +67,8 @@ class Clickable : public Button, public FocusControl {
 class OptionButton : public Clickable<QRadioButton> {
  public:
   OptionButton(const QString& caption, QWidget* parent);
+  // Narrows the font when the caption does not fit beside the indicator.
+  void FitCaption();
   bool Value() const { return isChecked(); }
   void SetValue(bool value) { setChecked(value); }
 };
@@ -74,6 +77,7 @@ class OptionButton : public Clickable<QRadioButton> {
 class CommandButton : public Clickable<QPushButton> {
  public:
   CommandButton(const QString& caption, QWidget* parent);
+  void FitCaption();
 };
 
 // A rectangle outline, drawn only; it takes no input and lets clicks through.

@@ -1,6 +1,12 @@
 #include "flex_grid.h"
 
 #include <QFocusEvent>
+#include <QFontMetrics>
+#include <QHelpEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyledItemDelegate>
+#include <QToolTip>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -24,6 +30,32 @@ constexpr long kMaxCells = 1L << 21;
 
 constexpr int kInitialRows = 2;
 constexpr int kInitialCols = 2;
+
+// Draws the header cells like header sections, with their numbers always whole:
+// a number too wide for the narrow header column is drawn in a smaller font.
+class CellDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    if (index.row() != 0 && index.column() != 0) {
+      QStyledItemDelegate::paint(painter, option, index);
+      return;
+    }
+    painter->save();
+    painter->fillRect(option.rect, option.palette.button());
+    const QString text = index.data(Qt::DisplayRole).toString();
+    QFont font = option.font;
+    const int room = option.rect.width() - 2;
+    for (double points = point_size(font); points > 4 && QFontMetrics(font).horizontalAdvance(text) > room;
+         points -= 0.5)
+      font.setPointSizeF(points - 0.5);
+    painter->setFont(font);
+    painter->setPen(option.palette.color(QPalette::Active, QPalette::ButtonText));
+    painter->drawText(option.rect, Qt::AlignCenter | Qt::TextSingleLine, text);
+    painter->restore();
+  }
+};
 
 bool is_navigation_key(int key) {
   switch (key) {
@@ -56,13 +88,12 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableWidget(parent) {
   setCornerButtonEnabled(false);
   setDragEnabled(false);
   setFocusPolicy(Qt::StrongFocus);
+  setItemDelegate(new CellDelegate(this));
 
   // Header cells look like header sections and can neither be selected nor
   // become current (keyboard moves and clicks skip disabled cells).
   header_prototype_.setFlags(Qt::NoItemFlags);
   header_prototype_.setTextAlignment(Qt::AlignCenter);
-  header_prototype_.setBackground(palette().button());
-  header_prototype_.setForeground(palette().buttonText());
   cell_prototype_.setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
   cell_prototype_.setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
@@ -214,6 +245,22 @@ double FlexGrid::Top() const { return pixels_to_twips(y()); }
 
 void FlexGrid::raise_got_focus() { fire(GotFocus); }
 void FlexGrid::raise_lost_focus() { fire(LostFocus); }
+
+bool FlexGrid::viewportEvent(QEvent* event) {
+  // A cell too narrow for its text shows the whole text as a tool tip.
+  if (event->type() == QEvent::ToolTip) {
+    auto* help = static_cast<QHelpEvent*>(event);
+    const QModelIndex index = indexAt(help->pos());
+    const QString text = index.isValid() ? index.data(Qt::DisplayRole).toString() : QString();
+    const int room = visualRect(index).width() - 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
+    if (!text.isEmpty() && viewport()->fontMetrics().horizontalAdvance(text) > room)
+      QToolTip::showText(help->globalPos(), text, viewport(), visualRect(index));
+    else
+      QToolTip::hideText();
+    return true;
+  }
+  return QTableWidget::viewportEvent(event);
+}
 
 bool FlexGrid::edit(const QModelIndex&, EditTrigger, QEvent*) { return false; }
 

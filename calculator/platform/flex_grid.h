@@ -86,6 +86,7 @@ class FlexGrid : public QTableWidget, public FocusControl {
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
   bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+  bool viewportEvent(QEvent* event) override;
 
  private:
   void fill_new_cells(int first_row, int first_col);

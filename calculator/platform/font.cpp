@@ -36,6 +36,18 @@ void set_text_color(QWidget& widget, const QColor& color) {
   widget.setPalette(palette);
 }
 
+void condense_to_fit(QWidget& widget, const std::function<bool()>& fits) {
+  QFont font = widget.font();
+  if (font.stretch() != QFont::AnyStretch && font.stretch() != QFont::Unstretched) {
+    font.setStretch(QFont::AnyStretch);
+    widget.setFont(font);
+  }
+  for (int stretch = 95; stretch >= 60 && !fits(); stretch -= 5) {
+    font.setStretch(stretch);
+    widget.setFont(font);
+  }
+}
+
 double point_size(const QFont& font) {
   if (font.pointSizeF() > 0) return font.pointSizeF();
   return QFontInfo(font).pointSizeF();
