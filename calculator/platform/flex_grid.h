@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "accessibility.h"
 #include "focus_tracker.h"
 
 namespace tolvane::platform {
@@ -94,8 +95,9 @@ class FlexGrid : public QTableWidget, public FocusControl {
   QRect current_cell_rect();
   void check_cell(int row, int col) const;
 
-  QTableWidgetItem header_prototype_;
-  QTableWidgetItem cell_prototype_;
+  // Cells are GridCells, which tell screen readers their place and text.
+  GridCell header_prototype_;
+  GridCell cell_prototype_;
   int batch_depth_ = 0;
   bool press_refused_ = false;
 };

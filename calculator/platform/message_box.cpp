@@ -1,5 +1,7 @@
 #include "message_box.h"
 
+#include <QAbstractButton>
+#include <QIcon>
 #include <QMessageBox>
 #include <QPointer>
 
@@ -11,9 +13,12 @@ void message_box(QWidget* owner, const QString& title, const QString& text) {
   box.setWindowTitle(title);
   box.setText(text);
   box.setTextFormat(Qt::PlainText);
+  // Screen readers read a box by its title; the description carries the message.
+  box.setAccessibleDescription(text);
   box.setIcon(QMessageBox::NoIcon);
   box.setStandardButtons(QMessageBox::Ok);
   box.setDefaultButton(QMessageBox::Ok);
+  box.button(QMessageBox::Ok)->setIcon(QIcon());  // some styles put an icon on the button
   box.setEscapeButton(QMessageBox::Ok);
   box.exec();
   // Not every platform gives the activation back to the owner by itself.

@@ -1,0 +1,77 @@
+#include "accessibility.h"
+
+#include <QAbstractItemModel>
+#include <QAccessible>
+#include <QVariant>
+
+namespace tolvane::platform {
+
+namespace {
+
+// The dynamic property that carries a grid's matrix name to its cells.
+constexpr char kMatrixProperty[] = "tolvaneCellMatrix";
+
+QString row_name(int row) { return QStringLiteral("строка %1").arg(row); }
+QString column_name(int col) { return QStringLiteral("столбец %1").arg(col); }
+
+// A header item whose accessible text and (hidden) label name the section.
+QTableWidgetItem* header_section(const QString& name) {
+  auto* item = new QTableWidgetItem(name);
+  item->setData(Qt::AccessibleTextRole, name);
+  return item;
+}
+
+void label_columns(QTableWidget& grid, int first, int last) {
+  for (int c = first; c <= last && c < grid.columnCount(); ++c)
+    grid.setHorizontalHeaderItem(c, header_section(c == 0 ? QString() : column_name(c)));
+}
+
+void label_rows(QTableWidget& grid, int first, int last) {
+  for (int r = first; r <= last && r < grid.rowCount(); ++r)
+    grid.setVerticalHeaderItem(r, header_section(r == 0 ? QString() : row_name(r)));
+}
+
+}  // namespace
+
+QString cell_accessible_text(const QString& matrix, int row, int col, const QString& text) {
+  if (row == 0 && col == 0) return QString();
+  if (col == 0) return row_name(row);
+  if (row == 0) return column_name(col);
+  return QStringLiteral("%1, %2, %3: %4").arg(matrix, row_name(row), column_name(col), text);
+}
+
+QVariant GridCell::data(int role) const {
+  if (role != Qt::AccessibleTextRole) return QTableWidgetItem::data(role);
+  const QTableWidget* grid = tableWidget();
+  if (grid == nullptr) return QTableWidgetItem::data(role);
+  return cell_accessible_text(grid_cell_matrix(*grid), row(), column(), text());
+}
+
+void name_grid_cells(QTableWidget& grid, const QString& matrix) {
+  grid.setProperty(kMatrixProperty, matrix);
+  label_columns(grid, 0, grid.columnCount() - 1);
+  label_rows(grid, 0, grid.rowCount() - 1);
+  // The grid grows and shrinks with its matrix; new sections get their labels.
+  // (Shape changes reach the model's signals even while cells are written in a batch.)
+  QAbstractItemModel* model = grid.model();
+  QObject::connect(model, &QAbstractItemModel::columnsInserted, &grid,
+                   [&grid](const QModelIndex&, int first, int last) { label_columns(grid, first, last); });
+  QObject::connect(model, &QAbstractItemModel::rowsInserted, &grid,
+                   [&grid](const QModelIndex&, int first, int last) { label_rows(grid, first, last); });
+}
+
+QString grid_cell_matrix(const QTableWidget& grid) { return grid.property(kMatrixProperty).toString(); }
+
+void notify_cells_changed(QTableWidget& grid) {
+  if (!QAccessible::isActive()) return;
+  QAccessibleTableModelChangeEvent event(&grid, QAccessibleTableModelChangeEvent::ModelReset);
+  QAccessible::updateAccessibility(&event);
+}
+
+void notify_name_changed(QWidget& widget) {
+  if (!QAccessible::isActive()) return;
+  QAccessibleEvent event(&widget, QAccessible::NameChanged);
+  QAccessible::updateAccessibility(&event);
+}
+
+}  // namespace tolvane::platform

@@ -1,0 +1,42 @@
+#pragma once
+
+// What screen readers hear of the grids: every cell is named by its matrix, row
+// and column and its text ("A, строка 2, столбец 1: 7"), the header cells by the
+// row or column they number ("строка 2", "столбец 1"). Plus small helpers that
+// tell assistive technology that something it may have read has changed.
+
+#include <QString>
+#include <QTableWidget>
+#include <QTableWidgetItem>
+
+namespace tolvane::platform {
+
+// The item type of the grids. Its accessible text is worked out from the cell's
+// place and text whenever it is asked for, so it can never go stale.
+class GridCell : public QTableWidgetItem {
+ public:
+  GridCell() = default;
+  QVariant data(int role) const override;
+  QTableWidgetItem* clone() const override { return new GridCell(*this); }
+};
+
+// The accessible text of a grid cell: "строка r" in column 0, "столбец c" in row 0,
+// nothing for the corner, "<matrix>, строка r, столбец c: <text>" elsewhere.
+QString cell_accessible_text(const QString& matrix, int row, int col, const QString& text);
+
+// Names the grid's cells after `matrix` ("A", "B", "Результат") and labels the
+// grid's hidden Qt header sections the same way as its own header cells, so that a
+// reader announcing a cell's column header says "столбец 1" rather than Qt's
+// default section number (which would be off by one).
+void name_grid_cells(QTableWidget& grid, const QString& matrix);
+QString grid_cell_matrix(const QTableWidget& grid);
+
+// Tells assistive technology that every cell of the grid may have changed (cell
+// writes in a batch raise no per-cell signal).
+void notify_cells_changed(QTableWidget& grid);
+
+// Tells assistive technology that the widget's name (for a label: its text) is to
+// be read again, also when it is the same text as before.
+void notify_name_changed(QWidget& widget);
+
+}  // namespace tolvane::platform
