@@ -1,6 +1,6 @@
 // What a user of the window waits for: one "=" press with the largest matrices,
-// one new size in a size field, and the determinant and inverse at the largest
-// orders the window computes.
+// one new size in a size field, the two together, and the determinant and
+// inverse at the largest orders the window computes.
 //
 // Every benchmark drives a real, shown and active Form1 on the offscreen platform
 // with Qt's key and mouse events, as a user would, and times from the event that
@@ -262,6 +262,34 @@ BENCHMARK(BM_MultiplyPress)
     ->Args({1, 1})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+
+// "=" clicked straight after typing 181 into TextN (rows of A, which held 2)
+// without Enter: leaving the field applies the size first (Grid1 grows to
+// 181 x 181, Grid2 is shaped again), then the product is computed and shown.
+// The user waits for both.
+void BM_SizeThenPress(benchmark::State& state) {
+  const Matrix a = random_matrix(kLargest, kLargest, -32768, 32767, false, 21);
+  const Matrix b = random_matrix(kLargest, kLargest, -32768, 32767, false, 22);
+  Window w;
+  w.click("Option3");
+  w.set_size("TextN", kLargest);
+  w.set_size("TextM", kLargest);
+  w.set_size("TextM2", kLargest);
+  w.fill("Grid1", a);
+  w.fill("Grid2", b);
+  QTableWidget* result = w.grid("Grid3");
+  for (auto _ : state) {
+    w.set_size("TextN", 2);
+    w.type_size("TextN", QString::number(kLargest));
+    state.SetIterationTime(timed([&] { w.click("Command1"); }));
+    if (w.state().na != kLargest || result->isHidden() || result->rowCount() != kLargest + 1) {
+      state.SkipWithError("the size was not applied before the product");
+      return;
+    }
+  }
+  skip_on_box(state, w);
+}
+BENCHMARK(BM_SizeThenPress)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // A new size in TextN, confirmed with Enter, in Addition with 181 columns: the
 // rows of both input grids go from 2 to 181 (grow, 2 x 32761 cells to create)
