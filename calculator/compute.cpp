@@ -6,6 +6,7 @@
 #include <quorril/quorril.h>
 #include <string>
 
+#include "accessibility.h"
 #include "form1.h"
 #include "order_bounds.h"
 #include "platform/controls.h"
@@ -159,12 +160,14 @@ void Form1::Command1_Click() {
     Grid3->SetVisible(false);
     FrameDet->SetVisible(true);
     FrameObrat->SetVisible(false);
+    announce_label(*LabelDet);
     return;
   }
   if (op == Inverse && inverse_result < 0) {
     Grid3->SetVisible(false);
     FrameDet->SetVisible(false);
     FrameObrat->SetVisible(true);
+    announce_label(*Label5);
     return;
   }
 
@@ -175,6 +178,7 @@ void Form1::Command1_Click() {
     for (int j = 0; j < st_.mc && k < c.size(); ++j) Grid3->SetTextMatrix(i + 1, j + 1, element_text(c[k++]));
   }
   Grid3->SetVisible(true);
+  announce_result(*Grid3);
 }
 
 }  // namespace tolvane

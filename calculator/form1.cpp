@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include "accessibility.h"
+#include "clipboard.h"
 #include "platform/controls.h"
 #include "platform/flex_grid.h"
 #include "platform/text_box.h"
@@ -12,6 +14,8 @@ Form1::Form1() {
   create_controls();
   connect_handlers();
   Form1_Load();
+  name_controls(*form_);
+  install_clipboard(*form_);
 }
 
 Form1::~Form1() {
