@@ -1,0 +1,186 @@
+#include "clipboard.h"
+
+#include <QClipboard>
+#include <QEvent>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QLabel>
+#include <QObject>
+#include <QStringView>
+#include <algorithm>
+
+#include "platform/accessibility.h"
+#include "platform/conversions.h"
+#include "platform/flex_grid.h"
+#include "platform/message_box.h"
+
+namespace tolvane {
+
+namespace {
+
+const QString kTitle = QStringLiteral("Tolvane");
+const QString kNotANumber = QStringLiteral("Введите число!");
+
+// The letters on the C and V keys of the Russian layout.
+constexpr int kCyrillicEs = 0x0421;  // С
+constexpr int kCyrillicEm = 0x041C;  // М
+
+bool is_blank(QChar ch) { return ch == u' '; }
+
+// The values of one row: fields between tabs and semicolons, each split further
+// at runs of blanks.
+QStringList parse_row(QStringView line, int max_cols) {
+  QStringList values;
+  qsizetype start = 0;
+  while (start <= line.size() && values.size() < max_cols) {
+    qsizetype end = start;
+    while (end < line.size() && line[end] != u'\t' && line[end] != u';') ++end;
+    const QStringView field = line.mid(start, end - start);
+    qsizetype i = 0;
+    bool any = false;
+    while (values.size() < max_cols) {
+      while (i < field.size() && is_blank(field[i])) ++i;
+      if (i >= field.size()) break;
+      qsizetype j = i;
+      while (j < field.size() && !is_blank(field[j])) ++j;
+      values << field.mid(i, j - i).toString();
+      any = true;
+      i = j;
+    }
+    if (!any) values << QString();  // an empty field
+    start = end + 1;
+  }
+  // Empty fields at the very end of the line are no gap; fields cut off by the
+  // clipping are, when something other than separators follows them.
+  bool only_separators_follow = true;
+  for (qsizetype i = start; i < line.size() && only_separators_follow; ++i)
+    only_separators_follow = line[i] == u'\t' || line[i] == u';' || is_blank(line[i]);
+  if (only_separators_follow) {
+    while (!values.isEmpty() && values.back().isEmpty()) values.pop_back();
+  }
+  return values;
+}
+
+QString label_copy_text(const QLabel& label) { return label.hasSelectedText() ? label.selectedText() : label.text(); }
+
+// Handles the copy and paste keys of the grids and the determinant panel before the
+// controls see them, so that they never open the cell editor.
+class ClipboardKeys : public QObject {
+ public:
+  ClipboardKeys(QWidget& form, QLabel* determinant) : QObject(&form), form_(form), determinant_(determinant) {}
+
+  void watch(QWidget* widget, bool pastes) {
+    if (widget == nullptr) return;
+    widget->installEventFilter(this);
+    if (pastes) pasting_.push_back(widget);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) return false;
+    const auto& key = static_cast<const QKeyEvent&>(*event);
+    const bool copy = is_copy_key(key);
+    const bool paste = !copy && is_paste_key(key);
+    if (!copy && !paste) return false;
+    event->accept();
+    if (auto* grid = dynamic_cast<platform::FlexGrid*>(watched)) {
+      if (copy) {
+        QGuiApplication::clipboard()->setText(matrix_text(*grid));
+      } else if (std::find(pasting_.begin(), pasting_.end(), watched) != pasting_.end()) {
+        if (!paste_block(*grid, QGuiApplication::clipboard()->text()))
+          platform::message_box(&form_, kTitle, kNotANumber);
+      }
+      return true;
+    }
+    if (copy && determinant_ != nullptr) QGuiApplication::clipboard()->setText(label_copy_text(*determinant_));
+    return true;
+  }
+
+ private:
+  QWidget& form_;
+  QLabel* determinant_;
+  std::vector<QObject*> pasting_;
+};
+
+}  // namespace
+
+QString matrix_text(const platform::FlexGrid& grid) {
+  QString text;
+  for (int r = 1; r < grid.Rows(); ++r) {
+    if (r > 1) text += u'\n';
+    for (int c = 1; c < grid.Cols(); ++c) {
+      if (c > 1) text += u'\t';
+      text += grid.TextMatrix(r, c);
+    }
+  }
+  return text;
+}
+
+std::vector<QStringList> parse_block(const QString& text, int max_rows, int max_cols) {
+  std::vector<QStringList> rows;
+  if (max_rows < 1 || max_cols < 1) return rows;
+  const QStringView all(text);
+  qsizetype start = 0;
+  while (start < all.size() && static_cast<int>(rows.size()) < max_rows) {
+    qsizetype end = start;
+    while (end < all.size() && all[end] != u'\n' && all[end] != u'\r') ++end;
+    QStringList values = parse_row(all.mid(start, end - start), max_cols);
+    if (!values.isEmpty()) rows.push_back(std::move(values));
+    start = end + 1;
+    if (end < all.size() && all[end] == u'\r' && start < all.size() && all[start] == u'\n') ++start;
+  }
+  return rows;
+}
+
+bool paste_block(platform::FlexGrid& grid, const QString& text) {
+  const int top = std::max(grid.Row(), grid.FixedRows());
+  const int left = std::max(grid.Col(), grid.FixedCols());
+  const std::vector<QStringList> rows = parse_block(text, grid.Rows() - top, grid.Cols() - left);
+  for (const QStringList& values : rows) {
+    for (const QString& value : values) {
+      if (!platform::text_to_integer(value)) return false;
+    }
+  }
+  if (rows.empty()) return true;
+  {
+    platform::FlexGrid::Batch batch(grid);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      for (qsizetype j = 0; j < rows[i].size(); ++j)
+        grid.SetTextMatrix(top + static_cast<int>(i), left + static_cast<int>(j), rows[i][j]);
+    }
+  }
+  platform::notify_cells_changed(grid);
+  return true;
+}
+
+bool is_copy_key(const QKeyEvent& event) {
+  return event.matches(QKeySequence::Copy) ||
+         (event.modifiers() == Qt::ControlModifier && event.key() == kCyrillicEs);
+}
+
+bool is_paste_key(const QKeyEvent& event) {
+  return event.matches(QKeySequence::Paste) ||
+         (event.modifiers() == Qt::ControlModifier && event.key() == kCyrillicEm);
+}
+
+void install_clipboard(QWidget& form) {
+  auto* determinant = form.findChild<QLabel*>(QStringLiteral("LabelDet"));
+  auto* panel = form.findChild<QFrame*>(QStringLiteral("FrameDet"));
+  auto* keys = new ClipboardKeys(form, determinant);
+  for (const char* name : {"Grid1", "Grid2"})
+    keys->watch(form.findChild<platform::FlexGrid*>(QString::fromLatin1(name)), true);
+  keys->watch(form.findChild<platform::FlexGrid*>(QStringLiteral("Grid3")), false);
+  if (determinant != nullptr) {
+    determinant->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    determinant->setFocusPolicy(Qt::ClickFocus);
+    keys->watch(determinant, false);
+  }
+  if (panel != nullptr) {
+    panel->setFocusPolicy(Qt::ClickFocus);
+    keys->watch(panel, false);
+  }
+}
+
+}  // namespace tolvane
