@@ -12,7 +12,7 @@ root=$PWD
 jobs=$(nproc)
 
 packages_build=(cmake ninja-build g++ clang libclang-rt-14-dev pkg-config googletest libgtest-dev libgmock-dev
-  libbenchmark-dev qt6-base-dev libgl-dev fonts-dejavu-core)
+  libbenchmark-dev qt6-base-dev qt6-base-private-dev libgl-dev fonts-dejavu-core)
 packages_display=(xvfb xauth openbox xdotool imagemagick)
 packages_packaging=(desktop-file-utils appstream dpkg-dev file)
 
