@@ -6,6 +6,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <utility>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace quorril::detail {
 namespace {
@@ -18,9 +22,14 @@ namespace {
 constexpr int kLaneBits = 4;
 constexpr std::uint32_t kLanes = 1u << kLaneBits;
 
-using Doubles = double __attribute__((vector_size(32)));
-using Floats = float __attribute__((vector_size(16)));
-constexpr int kVectors = kLanes / 4;
+#if defined(__SSE2__)
+using Doubles = __m128d;  // the same vector of two doubles, with the SSE2 conversions below
+#else
+using Doubles = double __attribute__((vector_size(16)));
+#endif
+using Floats = float __attribute__((vector_size(8)));
+constexpr int kWidth = 2;  // lanes per vector
+constexpr int kVectors = kLanes / kWidth;
 
 inline int top_bit(std::uint32_t v) { return 31 - std::countl_zero(v); }
 
@@ -43,6 +52,53 @@ float subset_value(const float* a, int n, const int* col_of, const float* table,
   return s;
 }
 
+// One term of a high row in every lane: s = round32(s +- c * child), the child
+// block read as floats.
+template <bool subtract>
+inline void add_high_term(Doubles* s, const double* c, const float* child) {
+#if defined(__SSE2__)
+  // Four floats at a time, widened in two halves.
+  for (int q = 0; q < kVectors; q += 2) {
+    const __m128 v = _mm_loadu_ps(child + kWidth * q);
+    const Doubles low = _mm_loadu_pd(c + kWidth * q) * _mm_cvtps_pd(v);
+    const Doubles high = _mm_loadu_pd(c + kWidth * (q + 1)) * _mm_cvtps_pd(_mm_movehl_ps(v, v));
+    s[q] = _mm_cvtps_pd(_mm_cvtpd_ps(subtract ? s[q] - low : s[q] + low));
+    s[q + 1] = _mm_cvtps_pd(_mm_cvtpd_ps(subtract ? s[q + 1] - high : s[q + 1] + high));
+  }
+#else
+  for (int q = 0; q < kVectors; ++q) {
+    Floats v;
+    Doubles coefficient;
+    std::memcpy(&v, child + kWidth * q, sizeof v);
+    std::memcpy(&coefficient, c + kWidth * q, sizeof coefficient);
+    const Doubles term = coefficient * __builtin_convertvector(v, Doubles);
+    const Doubles sum = subtract ? s[q] - term : s[q] + term;
+    s[q] = __builtin_convertvector(__builtin_convertvector(sum, Floats), Doubles);
+  }
+#endif
+}
+
+// The terms of the low rows of lane x of a block, from its bit b down: the rows
+// of the lanes below come from `out`, which holds them already. c[x*kLaneBits + b]
+// is the signed coefficient of the row of bit b in lane x (see fill_table).
+template <std::uint32_t x, int b>
+inline float low_terms(float v, const double* c, const float* out) {
+  if constexpr (b < 0) {
+    return v;
+  } else if constexpr (((x >> b) & 1u) != 0) {
+    const double term = c[x * kLaneBits + b] * double{out[x ^ (1u << b)]};
+    return low_terms<x, b - 1>(static_cast<float>(double{v} + term), c, out);
+  } else {
+    return low_terms<x, b - 1>(v, c, out);
+  }
+}
+
+// All lanes of a block in ascending order, as straight-line code.
+template <std::uint32_t... x>
+inline void low_lanes(float* out, const float* lane, const double* c, std::integer_sequence<std::uint32_t, x...>) {
+  ((out[x] = low_terms<x, kLaneBits - 1>(lane[x], c, out)), ...);
+}
+
 // Fills table[S] for every subset S of the n rows with `first_level` to
 // `last_level` rows (the others are left alone; those below hold their values),
 // in increasing order of S, so that S without any one row is ready before S.
@@ -59,14 +115,33 @@ void fill_table(const float* a, int n, const int* col_of, float* table, int firs
     return;
   }
 
-  // coef[(h*n + r)*kVectors + q], lane x = 4q + l: a[r][col_of[h + popcount(x)]],
+  // coef[(h*n + r)*kLanes + x]: a[r][col_of[h + popcount(x)]],
   // the element of row r in a subset of the block with h high bits and low bits x.
-  std::vector<Doubles> coef(static_cast<std::size_t>(n + 1) * n * kVectors);
+  std::vector<double> coef(static_cast<std::size_t>(n + 1) * n * kLanes);
   for (int h = 0; h <= n; ++h) {
     for (int r = 0; r < n; ++r) {
       for (std::uint32_t x = 0; x < kLanes; ++x) {
         const int k = h + std::popcount(x);
-        coef[(h * n + r) * kVectors + x / 4][x % 4] = k >= 1 && k <= last_level ? a[r * n + col_of[k]] : 0.0f;
+        coef[(static_cast<std::size_t>(h) * n + r) * kLanes + x] = k >= 1 && k <= last_level ? a[r * n + col_of[k]] : 0.0f;
+      }
+    }
+  }
+
+  // low[(h*kLanes + x)*kLaneBits + b]: the coefficient of the row of bit b in lane x
+  // of a block with h high bits, with the sign of its position in the subset,
+  // h + the bits of x above b, folded in. Adding (-c)*d gives the bits of
+  // subtracting c*d: IEEE subtraction is addition of the negated operand, and
+  // the product's magnitude does not depend on the signs.
+  std::vector<double> low(static_cast<std::size_t>(n + 1) * kLanes * kLaneBits);
+  for (int h = 0; h <= n; ++h) {
+    for (std::uint32_t x = 0; x < kLanes; ++x) {
+      const int k = h + std::popcount(x);
+      if (k < 1 || k > last_level) continue;
+      for (int b = 0; b < kLaneBits; ++b) {
+        if (((x >> b) & 1u) == 0) continue;
+        const int position = h + std::popcount(x >> (b + 1));
+        const double c = a[(n - 1 - b) * n + col_of[k]];
+        low[(static_cast<std::size_t>(h) * kLanes + x) * kLaneBits + b] = position % 2 == 0 ? c : -c;
       }
     }
   }
@@ -81,30 +156,30 @@ void fill_table(const float* a, int n, const int* col_of, float* table, int firs
     // Terms of the rows of the high bits, all lanes at once: each child block
     // (high without one bit) is ready.
     Doubles s[kVectors] = {};
-    const Doubles* rows = &coef[static_cast<std::size_t>(h) * n * kVectors];
-    bool negative = false;
+    const double* rows = &coef[static_cast<std::size_t>(h) * n * kLanes];
+    // The signs alternate from + for the first row: two terms per round.
     for (std::uint32_t rest = high; rest != 0;) {
-      const int b = top_bit(rest);
+      int b = top_bit(rest);
       rest ^= 1u << b;
-      const float* child = table + (high ^ (1u << b));
-      const Doubles* c = rows + (n - 1 - b) * kVectors;
-      for (int q = 0; q < kVectors; ++q) {
-        Floats v;
-        std::memcpy(&v, child + 4 * q, sizeof v);
-        const Doubles term = c[q] * __builtin_convertvector(v, Doubles);
-        const Doubles sum = negative ? s[q] - term : s[q] + term;
-        s[q] = __builtin_convertvector(__builtin_convertvector(sum, Floats), Doubles);
-      }
-      negative = !negative;
+      add_high_term<false>(s, rows + (n - 1 - b) * kLanes, table + (high ^ (1u << b)));
+      if (rest == 0) break;
+      b = top_bit(rest);
+      rest ^= 1u << b;
+      add_high_term<true>(s, rows + (n - 1 - b) * kLanes, table + (high ^ (1u << b)));
     }
     // Terms of the rows of the low bits, lane by lane: they use the lanes below,
     // which are finished first.
     float lane[kLanes];
     for (int q = 0; q < kVectors; ++q) {
       const Floats v = __builtin_convertvector(s[q], Floats);
-      std::memcpy(lane + 4 * q, &v, sizeof v);
+      std::memcpy(lane + kWidth * q, &v, sizeof v);
     }
     float* out = table + high;
+    if (h >= first_level && h + kLaneBits <= last_level) {  // every lane of the block in range
+      low_lanes(out, lane, &low[static_cast<std::size_t>(h) * kLanes * kLaneBits],
+                std::make_integer_sequence<std::uint32_t, kLanes>{});
+      continue;
+    }
     for (std::uint32_t x = 0; x < kLanes; ++x) {
       const int k = h + std::popcount(x);
       if (k < first_level || k > last_level) continue;

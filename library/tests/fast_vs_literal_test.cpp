@@ -338,4 +338,27 @@ TEST(FastVsLiteral, LiteralTopLevelsAboveTheTableLimit) {
   }
 }
 
+TEST(FastVsLiteral, LargerTablesAgreeWithOneLiteralLevelOverSmallerOnes) {
+  // Beyond the orders the literal expansion can check: the table of order n
+  // against n (or n^2) tables of order n-1 below one literal level.
+  Generator g(7);
+  for (int n = 10; n <= (kReduced ? 12 : 18); ++n) {
+    const FlatMatrix a = g.Matrix(n, [&] {
+      const int x = g.Int(-9, 8);
+      return static_cast<float>(x < 0 ? x : x + 1);
+    });
+    const std::string where = Describe(a, static_cast<std::int16_t>(n));
+    quorril::detail::CofactorExpansion full(a.data(), n);
+    const float det = full.determinant();
+    ASSERT_TRUE(std::isfinite(det)) << where;
+    EXPECT_EQ(Bits(quorril::detail::expansion_determinant(a.data(), n, n - 1)), Bits(det)) << where;
+    if (n > (kReduced ? 11 : 14)) continue;
+    const std::vector<float> minors = full.minors();
+    quorril::detail::CofactorExpansion hybrid(a.data(), n, n - 1);
+    EXPECT_EQ(Bits(hybrid.determinant()), Bits(det)) << where;
+    const std::vector<float> m = hybrid.minors();
+    for (std::size_t i = 0; i < m.size(); ++i) EXPECT_EQ(Bits(m[i]), Bits(minors[i])) << where << ", minor " << i;
+  }
+}
+
 }  // namespace
