@@ -1,0 +1,210 @@
+// What screen readers see of the window: names of the controls, the named grid cells, and the
+// events sent when a result, a determinant or a message appears.
+
+#include <QAccessible>
+#include <QAccessibleTableCellInterface>
+#include <QAccessibleTableInterface>
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QMessageBox>
+#include <QRadioButton>
+#include <QTableWidget>
+
+#include <ostream>
+#include <utility>
+#include <vector>
+
+#ifdef TOLVANE_HAVE_QT_GUI_PRIVATE
+#include <QtGui/private/qguiapplication_p.h>
+#include <QtGui/qpa/qplatformaccessibility.h>
+#include <QtGui/qpa/qplatformintegration.h>
+#endif
+
+#include "window_fixture.h"
+
+namespace tolvane::testing {
+namespace {
+
+QString nameOf(QObject* object) {
+  QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(object);
+  return iface ? iface->text(QAccessible::Name) : QStringLiteral("<no interface>");
+}
+
+QAccessibleTableInterface* tableOf(QTableWidget* grid) {
+  QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(grid);
+  return iface ? iface->tableInterface() : nullptr;
+}
+
+QString cellName(QTableWidget* grid, int row, int col) {
+  QAccessibleTableInterface* table = tableOf(grid);
+  QAccessibleInterface* cell = table ? table->cellAt(row, col) : nullptr;
+  return cell ? cell->text(QAccessible::Name) : QStringLiteral("<no cell>");
+}
+
+// The name of the column header that a reader announces with the cell.
+QString columnHeaderOf(QTableWidget* grid, int row, int col) {
+  QAccessibleTableInterface* table = tableOf(grid);
+  QAccessibleInterface* cell = table ? table->cellAt(row, col) : nullptr;
+  QAccessibleTableCellInterface* ci = cell ? cell->tableCellInterface() : nullptr;
+  if (ci == nullptr) return QStringLiteral("<no cell>");
+  const QList<QAccessibleInterface*> headers = ci->columnHeaderCells();
+  return headers.isEmpty() ? QString() : headers.front()->text(QAccessible::Name);
+}
+
+class AccessibilityFixture : public WindowFixture {};
+
+TEST_F(AccessibilityFixture, ControlsHaveRussianNamesAndLabelsKeepTheirText) {
+  const std::pair<const char*, const char*> names[] = {
+      {"TextN", "Строк матрицы A"},   {"TextM", "Столбцов матрицы A"}, {"TextN2", "Строк матрицы B"},
+      {"TextM2", "Столбцов матрицы B"}, {"TextExpr", "Выражение"},      {"Text1", "Элемент матрицы A"},
+      {"Text2", "Элемент матрицы B"}, {"Grid1", "Матрица A"},          {"Grid2", "Матрица B"},
+      {"Grid3", "Результат"},         {"Command1", "Вычислить"},       {"Option5", "Обратная матрица"},
+      {"Label1", "Размерность матриц"}, {"Label3", "Определитель"},
+  };
+  for (const auto& [control_name, expected] : names)
+    EXPECT_EQ(nameOf(control(control_name)), QString::fromUtf8(expected)) << control_name;
+  // A label read by a name of its own would hide its text (the determinant would be read without
+  // its value); an option button is read by its caption.
+  for (QLabel* l : window()->findChildren<QLabel*>()) EXPECT_TRUE(l->accessibleName().isEmpty()) << l->objectName().toStdString();
+  for (QRadioButton* b : window()->findChildren<QRadioButton*>())
+    EXPECT_TRUE(b->accessibleName().isEmpty()) << b->objectName().toStdString();
+}
+
+TEST_F(AccessibilityFixture, CellsSayTheirMatrixRowColumnAndValue) {
+  setSize("TextN", "3");
+  fillMatrix("Grid1", {{"1", "2"}, {"7", "-2,5"}, {"5", "6"}});
+  fillMatrix("Grid2", {{"9", "8"}, {"7", "6"}, {"5", "4"}});
+  pressEquals();
+  struct Case {
+    const char* grid;
+    int row, col;
+    const char* name;
+  };
+  const Case cases[] = {
+      {"Grid1", 2, 1, "A, строка 2, столбец 1: 7"},
+      {"Grid1", 2, 2, "A, строка 2, столбец 2: -2,5"},
+      {"Grid2", 3, 2, "B, строка 3, столбец 2: 4"},  // a row that the new size added
+      {"Grid3", 1, 1, "Результат, строка 1, столбец 1: 10"},
+      {"Grid1", 0, 2, "столбец 2"},
+      {"Grid1", 3, 0, "строка 3"},
+      {"Grid1", 0, 0, ""},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(cellName(grid(c.grid), c.row, c.col), QString::fromUtf8(c.name)) << c.grid << " " << c.row << "," << c.col;
+  // The column header a reader announces is the cell's own column, also for grown grids.
+  EXPECT_EQ(columnHeaderOf(grid("Grid1"), 2, 1), QStringLiteral("столбец 1"));
+  EXPECT_EQ(columnHeaderOf(grid("Grid2"), 3, 2), QStringLiteral("столбец 2"));
+  EXPECT_EQ(columnHeaderOf(grid("Grid1"), 1, 0), QString());
+}
+
+TEST_F(AccessibilityFixture, TheResultGridDescribesItsSizeAndSmallResultsValueByValue) {
+  chooseMode(5);
+  fillMatrix("Grid1", {{"4", "7"}, {"2", "6"}});
+  pressEquals();
+  EXPECT_EQ(grid("Grid3")->accessibleDescription(),
+            QStringLiteral("Строк: 2, столбцов: 2. Строка 1: 0,6; -0,7. Строка 2: -0,2; 0,4."));
+  chooseMode(3);
+  setSize("TextN", "6");
+  setSize("TextM2", "6");
+  pressEquals();
+  EXPECT_EQ(grid("Grid3")->accessibleDescription(), QStringLiteral("Строк: 6, столбцов: 6."));
+}
+
+TEST_F(AccessibilityFixture, TheEditorSaysWhichElementItEdits) {
+  clickCell("Grid2", 2, 1);
+  typeText("7");
+  EXPECT_EQ(control("Text2")->accessibleDescription(), QStringLiteral("строка 2, столбец 1"));
+  press(Qt::Key_Return);
+}
+
+#ifdef TOLVANE_HAVE_QT_GUI_PRIVATE
+
+// Events as an installed update handler sees them, with the texts read at the time.
+struct Seen {
+  QAccessible::Event type;
+  QString object;
+  QString name, description;
+};
+std::vector<Seen>& seen() {
+  static std::vector<Seen> events;
+  return events;
+}
+void record(QAccessibleEvent* event) {
+  QAccessibleInterface* iface = event->accessibleInterface();
+  seen().push_back({event->type(), event->object() ? event->object()->objectName() : QString(),
+                    iface ? iface->text(QAccessible::Name) : QString(),
+                    iface ? iface->text(QAccessible::Description) : QString()});
+}
+
+// Switches accessibility on as an assistive technology does, and records its events.
+class EventFixture : public AccessibilityFixture {
+ protected:
+  void SetUp() override {
+    AccessibilityFixture::SetUp();
+    QPlatformAccessibility* platform = QGuiApplicationPrivate::platformIntegration()->accessibility();
+    ASSERT_NE(platform, nullptr);
+    platform->setActive(true);
+    QAccessible::installUpdateHandler(record);
+    seen().clear();
+  }
+  void TearDown() override {
+    QAccessible::installUpdateHandler(nullptr);
+    QGuiApplicationPrivate::platformIntegration()->accessibility()->setActive(false);
+    AccessibilityFixture::TearDown();
+  }
+  bool sawEvent(QAccessible::Event type, const QString& object, const QString& name = QString()) const {
+    for (const Seen& s : seen()) {
+      if (s.type == type && s.object == object && (name.isEmpty() || s.name == name)) return true;
+    }
+    return false;
+  }
+};
+
+TEST_F(EventFixture, EachResultIsAnnouncedAlsoWhenItRepeats) {
+  fillMatrix("Grid1", {{"1", "2"}, {"3", "4"}});
+  for (int press = 0; press < 2; ++press) {
+    seen().clear();
+    pressEquals();
+    EXPECT_TRUE(sawEvent(QAccessible::NameChanged, "Grid3", QStringLiteral("Результат"))) << press;
+    EXPECT_TRUE(sawEvent(QAccessible::DescriptionChanged, "Grid3") || press > 0) << press;
+    EXPECT_TRUE(sawEvent(QAccessible::TableModelChanged, "Grid3")) << press;
+  }
+  chooseMode(4);
+  for (int press = 0; press < 2; ++press) {
+    seen().clear();
+    pressEquals();
+    EXPECT_TRUE(sawEvent(QAccessible::NameChanged, "LabelDet", QStringLiteral("-2"))) << press;
+  }
+  chooseMode(5);
+  fillMatrix("Grid1", {{"1", "2"}, {"2", "4"}});
+  seen().clear();
+  pressEquals();
+  EXPECT_TRUE(sawEvent(QAccessible::NameChanged, "Label5", QStringLiteral("Обратная матрица не существует")));
+}
+
+TEST_F(EventFixture, AMessageBoxIsAnAlertThatCarriesItsText) {
+  chooseMode(6);
+  enterText("TextExpr", "");
+  expectMessage([&] { pressEquals(); }, QStringLiteral("Ошибка в выражении!"));
+  bool alerted = false;
+  for (const Seen& s : seen()) {
+    if (s.type == QAccessible::Alert && s.name == QStringLiteral("Tolvane"))
+      alerted = alerted || s.description == QStringLiteral("Ошибка в выражении!");
+  }
+  EXPECT_TRUE(alerted);
+}
+
+TEST_F(EventFixture, APasteTellsThatTheCellsChanged) {
+  clickCell("Grid1", 1, 1);
+  QApplication::clipboard()->setText("5 6");
+  seen().clear();
+  press(Qt::Key_V, Qt::ControlModifier);
+  EXPECT_TRUE(sawEvent(QAccessible::TableModelChanged, "Grid1"));
+  EXPECT_EQ(cellName(grid("Grid1"), 1, 2), QStringLiteral("A, строка 1, столбец 2: 6"));
+}
+
+#endif  // TOLVANE_HAVE_QT_GUI_PRIVATE
+
+}  // namespace
+}  // namespace tolvane::testing
