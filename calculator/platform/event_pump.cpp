@@ -6,7 +6,7 @@ namespace tolvane::platform {
 
 void do_events() {
   QCoreApplication::sendPostedEvents();
-  QCoreApplication::processEvents(QEventLoop::AllEvents);
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 }  // namespace tolvane::platform
