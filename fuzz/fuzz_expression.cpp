@@ -4,7 +4,8 @@
 // Input layout: the text first, up to a 0x00 byte or the end of the input. A byte below 0x80
 // is that ASCII character; a byte from 0x80 on takes the next byte along and stands for the
 // code unit (byte - 0x80) * 256 + next byte, so every code unit, NUL included, can be
-// written. The bytes after the 0x00 choose the sizes, the elements and how long each array is.
+// written. The bytes after the 0x00 choose the sizes, the elements and how long each array is;
+// without them A, B and the result are 2 x 2 with R*C + 1 elements, as the window starts them.
 // Seeds are therefore plain expressions, such as "A+B*A-B".
 
 #include <fuzzer/FuzzedDataProvider.h>
@@ -49,7 +50,7 @@ std::int16_t take_dimension(FuzzedDataProvider& in) {
 quorril::FlatMatrix take_window_array(FuzzedDataProvider& in, std::int16_t rows, std::int16_t cols) {
   const std::size_t needed = fuzz::element_count(rows, cols);
   std::size_t length = needed + 1;
-  if (in.ConsumeIntegralInRange(0, 7) == 0) length = in.ConsumeIntegralInRange<std::size_t>(0, needed);
+  if (in.ConsumeIntegralInRange(0, 7) == 7) length = in.ConsumeIntegralInRange<std::size_t>(0, needed);
   std::vector<float> elements(length, fuzz::from_bits(fuzz::kSentinelBits));
   for (std::size_t i = 0; i < std::min(length, needed); ++i) {
     elements[i] = in.ConsumeBool() ? static_cast<float>(in.ConsumeIntegralInRange(-9, 9)) : fuzz::take_element(in);
@@ -76,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // sometimes the bound is tighter than that.
   start.nc = std::max(start.na, start.nb);
   start.mc = std::max(start.ma, start.mb);
-  const bool window_bounds = in.ConsumeIntegralInRange(0, 7) != 0;
+  const bool window_bounds = in.ConsumeIntegralInRange(0, 7) != 7;
   if (!window_bounds) {
     start.nc = in.ConsumeIntegralInRange<std::int16_t>(0, start.nc);
     start.mc = in.ConsumeIntegralInRange<std::int16_t>(0, start.mc);
