@@ -205,11 +205,27 @@ TEST_P(ExpressionErrorTest, ShowsTheMessageAndLeavesTheLastResult) {
 INSTANTIATE_TEST_SUITE_P(ExpressionErrors, ExpressionErrorTest, ::testing::ValuesIn(kExpressionErrors),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A result beyond the float range is a library failure: a message, and the last result stays.
 TEST_F(PanelTest, AnOverflowOfTheFloatRangeIsReported) {
+  fillMatrix("Grid1", {{"1", "2"}, {"3", "4"}});
+  pressEquals();
+  const Table before = cells("Grid3");
+
   prepare({6, 10, 10, 2, 2, {}, {}, "A*A*A*A*A*A*A*A*A*A"});
   fillMatrix("Grid1", Table(10, std::vector<QString>(10, QStringLiteral("32767"))));
   expectMessage([&] { pressEquals(); }, QStringLiteral("Переполнение!"));
-  EXPECT_FALSE(shown("Grid3"));
+  EXPECT_EQ(cells("Grid3"), before);
+  EXPECT_TRUE(shown("Grid3"));
+
+  // The determinant of diag(32767, ..., 32767) of order 12 is about 1.5E+54.
+  chooseMode(4);
+  setSize("TextN", "12");
+  Table diagonal(12, std::vector<QString>(12, QStringLiteral("0")));
+  for (std::size_t i = 0; i < 12; ++i) diagonal[i][i] = QStringLiteral("32767");
+  fillMatrix("Grid1", diagonal);
+  expectMessage([&] { pressEquals(); }, QStringLiteral("Переполнение!"));
+  EXPECT_EQ(cells("Grid3"), before);
+  EXPECT_TRUE(shown("Grid3"));
   EXPECT_FALSE(shown("FrameDet"));
 }
 
