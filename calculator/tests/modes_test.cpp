@@ -139,5 +139,22 @@ TEST_F(ReshapeTest, AResultStaysOnTheScreenAcrossModeSwitches) {
   }
 }
 
+// The arrow keys move the selection within the option group; the mode follows the selected button.
+TEST_F(ReshapeTest, SelectingAnOptionByKeyboardSwitchesTheMode) {
+  click("Option1");
+  for (Qt::Key key : {Qt::Key_Right, Qt::Key_Down, Qt::Key_Down, Qt::Key_Left, Qt::Key_Right, Qt::Key_Right}) {
+    press(key);
+    int selected = 0;
+    for (int k = 1; k <= 6; ++k) {
+      auto* option = qobject_cast<QAbstractButton*>(control(QStringLiteral("Option%1").arg(k)));
+      ASSERT_NE(option, nullptr);
+      if (option->isChecked()) selected = k;
+    }
+    EXPECT_NE(selected, 0);
+    EXPECT_EQ(state().operation, selected) << "after key " << key;
+    EXPECT_EQ(control("TextExpr")->isVisible(), selected == 6);
+  }
+}
+
 }  // namespace
 }  // namespace tolvane::testing
