@@ -2,7 +2,7 @@
 # One entry point for building, running and testing Tolvane and Quorril.
 #   ./build.sh run          install what is missing, build, start the calculator
 #   ./build.sh test         install what is missing, build, run every test (plain and sanitized), fuzz 30 s each
-#   ./build.sh bench        build in release mode and run the library benchmarks
+#   ./build.sh bench        build in release mode and run the library and window benchmarks
 #   ./build.sh screenshot   make docs/screenshot.png of the window under Xvfb
 #   ./build.sh package      build the Debian package build/package/packages/tolvane_<version>_<arch>.deb
 #   ./build.sh fuzz [secs]  build the libFuzzer targets and run each for secs seconds (default 600)

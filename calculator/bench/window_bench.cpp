@@ -292,7 +292,7 @@ void BM_SizeThenPress(benchmark::State& state) {
 BENCHMARK(BM_SizeThenPress)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // A new size in TextN, confirmed with Enter, in Addition with 181 columns: the
-// rows of both input grids go from 2 to 181 (grow, 2 x 32761 cells to create)
+// rows of both input grids go from 2 to 181 (grow, 2 x 179 x 182 cells to create)
 // or from 181 to 2 (shrink). Every iteration makes both changes and times one.
 void BM_SizeField(benchmark::State& state) {
   const bool grow = state.range(0) != 0;
