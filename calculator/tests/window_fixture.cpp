@@ -320,7 +320,6 @@ void WindowFixture::watch() {
   if (!expected_.isEmpty()) {
     expected_.removeFirst();
   } else {
-    ++unexpected_;
     ADD_FAILURE() << "unexpected message box: " << seen.text.toStdString();
   }
   seen_.push_back(seen);

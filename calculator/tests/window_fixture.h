@@ -125,7 +125,6 @@ class WindowFixture : public ::testing::Test {
   QTimer watchdog_;
   QStringList expected_;
   std::vector<SeenMessage> seen_;
-  int unexpected_ = 0;
   int boxes_ = 0;
 };
 
