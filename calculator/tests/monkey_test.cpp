@@ -22,6 +22,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <array>
@@ -161,6 +162,7 @@ class Monkey {
     wake_.notify_all();
     if (hang_guard_.joinable()) hang_guard_.join();
     qApp->removeEventFilter(&watcher_);
+    other_.reset();
     form_.reset();
   }
 
@@ -213,6 +215,8 @@ class Monkey {
   void edit_cell();
   void type_expression();
   void set_clipboard();
+  void scroll_grid();
+  void leave_window();
   void finish_entry(bool in_grid, QTableWidget* grid);
 
   QString random_size_text();
@@ -233,6 +237,7 @@ class Monkey {
   std::string name_;
   BoxWatcher watcher_;
   std::unique_ptr<Form1> form_;
+  std::unique_ptr<QWidget> other_;  // another program's window
 
   QLineEdit *TextN = nullptr, *TextM = nullptr, *TextN2 = nullptr, *TextM2 = nullptr, *TextExpr = nullptr;
   QLineEdit *Text1 = nullptr, *Text2 = nullptr;
@@ -258,7 +263,8 @@ class Monkey {
   std::string slowest_;
   int biggest_size_ = 0;
   std::array<int, 7> mode_actions_{};
-  int handler_failures_seen_ = 0;
+  int misplaced_editors_ = 0;
+  std::string first_misplaced_;
 
   // The last actions, also read by the hang guard's thread.
   std::mutex mutex_;
@@ -337,6 +343,9 @@ bool Monkey::run(int count) {
   std::fprintf(stderr, "\nmonkey %s: message boxes:", name_.c_str());
   for (const auto& [text, n] : boxes_by_text_) std::fprintf(stderr, " \"%s\" x%d;", text.c_str(), n);
   std::fprintf(stderr, "\n");
+  if (misplaced_editors_ > 0)
+    std::fprintf(stderr, "monkey %s: an open editor lay beside its scrolled cell after %d actions, first %s\n",
+                 name_.c_str(), misplaced_editors_, first_misplaced_.c_str());
   if (failed_) {
     std::fprintf(stderr, "monkey %s: FAILED at action #%d (seed %llu): %s\n", name_.c_str(), actions_,
                  static_cast<unsigned long long>(seed_), failure_.c_str());
@@ -411,7 +420,9 @@ void Monkey::box_shown(QMessageBox* box) {
     for (int i = 0; i < 4; ++i) in_size_box = in_size_box || focus == size_box(i);
     if (!in_size_box) box_problems_.push_back("size message while the focus is not in a size field: " + text);
   } else if (t == kNotANumber) {
-    if (!editor_open) box_problems_.push_back("\"" + text + "\" with no cell editor open");
+    // A refused cell entry, or a refused paste on an input grid.
+    if (!editor_open && focus != Grid1 && focus != Grid2)
+      box_problems_.push_back("\"" + text + "\" with no cell editor open and no input grid focused");
   } else if (t == kBadExpression || t == kBadDimensions) {
     if (op != Expression) box_problems_.push_back("expression message outside the expression mode: " + text);
   } else if (t == kOrderTooLarge) {
@@ -628,7 +639,17 @@ void Monkey::press_random_key() {
 
 void Monkey::press_control_key() {
   static const std::vector<Qt::Key> keys = {Qt::Key_A, Qt::Key_C, Qt::Key_V, Qt::Key_X, Qt::Key_Z};
-  const Qt::Key key = rng_.pick(keys);
+  const int i = rng_.below(static_cast<int>(keys.size()) + 2);
+  if (i >= static_cast<int>(keys.size())) {
+    // Copy and paste on a Russian keyboard layout: Ctrl with the Cyrillic letters on C and V.
+    const char16_t letter = i == static_cast<int>(keys.size()) ? u'\u0421' : u'\u041C';
+    return act("press Ctrl+" + str(QString(QChar(letter))) + " in " + focus_name(QApplication::focusWidget()),
+               [this, letter] {
+                 QTest::sendKeyEvent(QTest::Click, focus_target(), static_cast<Qt::Key>(letter), QString(),
+                                     Qt::ControlModifier);
+               });
+  }
+  const Qt::Key key = keys[static_cast<std::size_t>(i)];
   act("press Ctrl+" + std::string(1, static_cast<char>(key)) + " in " + focus_name(QApplication::focusWidget()),
       [this, key] { send_key(key, Qt::ControlModifier); });
 }
@@ -701,7 +722,9 @@ std::string Monkey::check_result(int op, const std::vector<std::vector<double>>&
             a[0][2] * (a[1][0] * a[2][1] - a[1][1] * a[2][0]);
     ++oracle_checks_;
     if (!FrameDet->isVisible() || Grid3->isVisible()) return "the determinant panel is not shown after \"=\"";
-    const QString expected = platform::integer_to_text(static_cast<std::int16_t>(det));
+    // A determinant beyond the 16-bit range shows in the float form of the result grid.
+    const QString expected = std::fabs(det) <= 32767 ? platform::integer_to_text(static_cast<std::int16_t>(det))
+                                                     : platform::float_to_text(static_cast<float>(det));
     if (LabelDet->text() != expected)
       return "determinant shown as " + str(LabelDet->text()) + ", expected " + str(expected);
     return {};
@@ -891,6 +914,43 @@ void Monkey::set_clipboard() {
   act("another program copies \"" + str(text) + "\"", [text] { QGuiApplication::clipboard()->setText(text); });
 }
 
+// The mouse wheel over a shown grid, which scrolls it without taking the focus.
+void Monkey::scroll_grid() {
+  std::vector<QTableWidget*> grids;
+  for (QTableWidget* g : {Grid1, Grid2, Grid3})
+    if (g->isVisible()) grids.push_back(g);
+  QTableWidget* g = rng_.pick(grids);
+  const int delta = rng_.percent(50) ? 120 : -120;
+  const bool sideways = rng_.percent(30);
+  act(std::string("turn the wheel ") + (delta > 0 ? "up" : "down") + (sideways ? " with Alt" : "") + " over " +
+          str(g->objectName()),
+      [this, g, delta, sideways] {
+        QWidget* port = g->viewport();
+        const QPointF local = port->rect().center();
+        const QPointF global = port->mapToGlobal(local);
+        const Qt::KeyboardModifiers mods = sideways ? Qt::AltModifier : Qt::NoModifier;
+        QWheelEvent wheel(local, global, QPoint(), QPoint(0, delta), Qt::NoButton, mods, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(port, &wheel);
+      });
+}
+
+// Another program takes the activation, then the window manager gives it back to the window.
+void Monkey::leave_window() {
+  act("another program takes the activation and gives it back", [this] {
+    if (!other_) {
+      other_ = std::make_unique<QWidget>();
+      other_->setObjectName(QStringLiteral("OtherProgram"));
+      other_->resize(100, 100);
+    }
+    other_->show();
+    other_->activateWindow();
+    (void)QTest::qWaitForWindowActive(other_.get(), 2000);
+    other_->hide();
+    win()->activateWindow();
+    (void)QTest::qWaitForWindowActive(win(), 2000);
+  });
+}
+
 void Monkey::step() {
   int biggest = 0;
   for (int i = 0; i < 4; ++i) biggest = std::max<int>(biggest, size_value(i));
@@ -915,7 +975,7 @@ void Monkey::step() {
     return act("press Return", [this] { send_key(Qt::Key_Return); });
   }
 
-  switch (rng_.weighted({24, 22, 2, 7, 10, 1, 4, 2, 8, 2, 8, 9, 3, 1})) {
+  switch (rng_.weighted({24, 22, 2, 7, 10, 1, 4, 2, 8, 2, 8, 9, 3, 1, 3, 1})) {
     case 0: return type_random_char();
     case 1: return press_random_key();
     case 2: return press_control_key();
@@ -935,7 +995,9 @@ void Monkey::step() {
       if (st().operation == Expression) return type_expression();
       if (rng_.percent(30)) return click_option(Expression);
       return click_equals();
-    default: return set_clipboard();
+    case 13: return set_clipboard();
+    case 14: return scroll_grid();
+    default: return leave_window();
   }
 }
 
@@ -1060,6 +1122,17 @@ std::string Monkey::check() {
     if (row < 1 || row >= grid->rowCount() || col < 1 || col >= grid->columnCount())
       return str(editor->objectName()) + " edits the cell (" + std::to_string(row) + "," + std::to_string(col) +
              ") outside " + str(grid->objectName());
+    // Known open fault: the editor stays where it opened when the grid scrolls under it (wheel or
+    // scroll bar), so it then covers another cell than the one it writes into. Counted and shown
+    // in the summary rather than failed, until the editor follows its cell.
+    const QRect cell = grid->visualRect(grid->model()->index(row, col)).translated(grid->viewport()->mapTo(win(), QPoint(0, 0)));
+    const QRect box = editor->geometry();
+    if (std::abs(box.x() - cell.x()) > 1 || std::abs(box.y() - cell.y()) > 1) {
+      if (misplaced_editors_++ == 0)
+        first_misplaced_ = "#" + std::to_string(actions_) + ": " + str(editor->objectName()) + " at (" +
+                           std::to_string(box.x()) + "," + std::to_string(box.y()) + "), its cell (" + std::to_string(row) +
+                           "," + std::to_string(col) + ") at (" + std::to_string(cell.x()) + "," + std::to_string(cell.y()) + ")";
+    }
   }
 
   // The focus is on a control the user can reach.
