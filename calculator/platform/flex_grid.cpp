@@ -57,6 +57,31 @@ class CellDelegate : public QStyledItemDelegate {
   }
 };
 
+// A strip over the cells' area that draws part of the header in place while the
+// cells scroll beneath it. It takes no focus; clicks on it do nothing, as on
+// header cells; the wheel passes on to the grid.
+class FrozenStrip : public QWidget {
+ public:
+  FrozenStrip(FlexGrid& grid, FlexGrid::Frozen part) : QWidget(&grid), grid_(grid), part_(part) {
+    setFocusPolicy(Qt::NoFocus);
+    hide();
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    grid_.paint_frozen(painter, part_);
+  }
+  void mousePressEvent(QMouseEvent* event) override { event->accept(); }
+  void mouseReleaseEvent(QMouseEvent* event) override { event->accept(); }
+  void mouseDoubleClickEvent(QMouseEvent* event) override { event->accept(); }
+  void mouseMoveEvent(QMouseEvent* event) override { event->accept(); }
+
+ private:
+  FlexGrid& grid_;
+  FlexGrid::Frozen part_;
+};
+
 bool is_navigation_key(int key) {
   switch (key) {
     case Qt::Key_Up:
@@ -89,6 +114,14 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableWidget(parent) {
   setDragEnabled(false);
   setFocusPolicy(Qt::StrongFocus);
   setItemDelegate(new CellDelegate(this));
+  // Scrolling by pixels lets every cell come out from under the frozen header.
+  setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+  setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+  frozen_row_ = new FrozenStrip(*this, Frozen::row);
+  frozen_column_ = new FrozenStrip(*this, Frozen::column);
+  frozen_corner_ = new FrozenStrip(*this, Frozen::corner);
+  connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { place_frozen(); });
+  connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { place_frozen(); });
 
   // Header cells look like header sections and can neither be selected nor
   // become current (keyboard moves and clicks skip disabled cells).
@@ -120,6 +153,7 @@ FlexGrid::Batch::~Batch() {
     grid_.model()->blockSignals(signals_were_blocked_);
     grid_.setUpdatesEnabled(updates_were_enabled_);
     grid_.viewport()->update();
+    grid_.place_frozen();
   }
 }
 
@@ -245,6 +279,79 @@ double FlexGrid::Top() const { return pixels_to_twips(y()); }
 
 void FlexGrid::raise_got_focus() { fire(GotFocus); }
 void FlexGrid::raise_lost_focus() { fire(LostFocus); }
+
+void FlexGrid::place_frozen() {
+  if (!frozen_row_ || !frozen_column_ || !frozen_corner_) return;  // still being built
+  const QRect area = viewport()->geometry();
+  const bool rows_scrolled = verticalOffset() > 0;
+  const bool cols_scrolled = horizontalOffset() > 0;
+  const int height = std::min(rowHeight(0), area.height());
+  const int width = std::min(columnWidth(0), area.width());
+  frozen_row_->setGeometry(area.x(), area.y(), area.width(), height);
+  frozen_column_->setGeometry(area.x(), area.y(), width, area.height());
+  frozen_corner_->setGeometry(area.x(), area.y(), width, height);
+  frozen_row_->setVisible(rows_scrolled);
+  frozen_column_->setVisible(cols_scrolled);
+  frozen_corner_->setVisible(rows_scrolled || cols_scrolled);
+  frozen_corner_->raise();
+  for (QWidget* strip : {frozen_row_, frozen_column_, frozen_corner_}) {
+    if (strip->isVisible()) strip->update();
+  }
+}
+
+void FlexGrid::updateGeometries() {
+  QTableWidget::updateGeometries();
+  place_frozen();
+}
+
+void FlexGrid::paint_header_cell(QPainter& painter, int row, int col, const QRect& rect) {
+  QStyleOptionViewItem option;
+  initViewItemOption(&option);
+  option.rect = rect;
+  option.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
+  itemDelegate()->paint(&painter, option, model()->index(row, col));
+  // The grid line on the right and bottom edge, as the table draws it.
+  const QColor line = QColor::fromRgba(static_cast<QRgb>(style()->styleHint(QStyle::SH_Table_GridLineColor, &option, this)));
+  painter.setPen(line);
+  painter.drawLine(rect.right() + 1, rect.top(), rect.right() + 1, rect.bottom() + 1);
+  painter.drawLine(rect.left(), rect.bottom() + 1, rect.right() + 1, rect.bottom() + 1);
+}
+
+void FlexGrid::paint_frozen(QPainter& painter, Frozen part) {
+  if (rowCount() < 1 || columnCount() < 1) return;
+  const int area_width = viewport()->width();
+  const int area_height = viewport()->height();
+  const int h0 = rowHeight(0);
+  const int w0 = columnWidth(0);
+  switch (part) {
+    case Frozen::corner: paint_header_cell(painter, 0, 0, QRect(0, 0, w0 - 1, h0 - 1)); break;
+    case Frozen::row:
+      for (int c = std::max(1, columnAt(0)); c >= 0 && c < columnCount(); ++c) {
+        const int x = columnViewportPosition(c);
+        if (x >= area_width) break;
+        paint_header_cell(painter, 0, c, QRect(x, 0, columnWidth(c) - 1, h0 - 1));
+      }
+      break;
+    case Frozen::column:
+      for (int r = std::max(1, rowAt(0)); r >= 0 && r < rowCount(); ++r) {
+        const int y = rowViewportPosition(r);
+        if (y >= area_height) break;
+        paint_header_cell(painter, r, 0, QRect(0, y, w0 - 1, rowHeight(r) - 1));
+      }
+      break;
+  }
+}
+
+void FlexGrid::scrollTo(const QModelIndex& index, ScrollHint hint) {
+  QTableWidget::scrollTo(index, hint);
+  if (!index.isValid()) return;
+  // A cell must not end up under the frozen header row or column.
+  const QRect rect = visualRect(index);
+  if (index.row() > 0 && rect.top() < rowHeight(0))
+    verticalScrollBar()->setValue(verticalScrollBar()->value() - (rowHeight(0) - rect.top()));
+  if (index.column() > 0 && rect.left() < columnWidth(0))
+    horizontalScrollBar()->setValue(horizontalScrollBar()->value() - (columnWidth(0) - rect.left()));
+}
 
 bool FlexGrid::viewportEvent(QEvent* event) {
   // A cell too narrow for its text shows the whole text as a tool tip.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPainter>
 #include <QTableWidget>
 #include <cstdint>
 #include <functional>
@@ -10,10 +11,11 @@
 namespace tolvane::platform {
 
 // A grid of text cells with one fixed header row (row 0) and one fixed header
-// column (column 0), drawn as headers and never current. The program writes every
-// text; the grid has no editing of its own. The arrow keys, Page Up/Down and
-// Home/End move the current cell; a typed character raises KeyPress. Sizes and
-// cell positions are in twips. Members that refuse a value throw Failure.
+// column (column 0), drawn as headers, never current, and kept in view while the
+// other cells scroll. The program writes every text; the grid has no editing of
+// its own. The arrow keys, Page Up/Down and Home/End move the current cell; a
+// typed character raises KeyPress. Sizes and cell positions are in twips.
+// Members that refuse a value throw Failure.
 class FlexGrid : public QTableWidget, public FocusControl {
  public:
   explicit FlexGrid(QWidget* parent);
@@ -74,6 +76,13 @@ class FlexGrid : public QTableWidget, public FocusControl {
     bool updates_were_enabled_;
   };
 
+  // The parts of the header that stay in place while the cells scroll.
+  enum class Frozen { row, column, corner };
+  // Draws that part; the painter's origin is the top left corner of the cells' area.
+  void paint_frozen(QPainter& painter, Frozen part);
+
+  void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+
   QWidget& focus_widget() override { return *this; }
   void raise_got_focus() override;
   void raise_lost_focus() override;
@@ -88,16 +97,22 @@ class FlexGrid : public QTableWidget, public FocusControl {
   void focusOutEvent(QFocusEvent* event) override;
   bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
   bool viewportEvent(QEvent* event) override;
+  void updateGeometries() override;
 
  private:
   void fill_new_cells(int first_row, int first_col);
   void keep_current_cell();
   QRect current_cell_rect();
   void check_cell(int row, int col) const;
+  void place_frozen();
+  void paint_header_cell(QPainter& painter, int row, int col, const QRect& rect);
 
   // Cells are GridCells, which tell screen readers their place and text.
   GridCell header_prototype_;
   GridCell cell_prototype_;
+  QWidget* frozen_row_ = nullptr;  // row 0, over the top of the cells' area once it is scrolled
+  QWidget* frozen_column_ = nullptr;
+  QWidget* frozen_corner_ = nullptr;
   int batch_depth_ = 0;
   bool press_refused_ = false;
 };
