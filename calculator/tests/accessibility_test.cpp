@@ -49,6 +49,9 @@ QString columnHeaderOf(QTableWidget* grid, int row, int col) {
   QAccessibleTableCellInterface* ci = cell ? cell->tableCellInterface() : nullptr;
   if (ci == nullptr) return QStringLiteral("<no cell>");
   const QList<QAccessibleInterface*> headers = ci->columnHeaderCells();
+  // Qt hands out header cells that nobody owns yet; a screen-reader bridge registers
+  // what it is given, and so does this, so that the cache frees them.
+  for (QAccessibleInterface* header : headers) QAccessible::uniqueId(header);
   return headers.isEmpty() ? QString() : headers.front()->text(QAccessible::Name);
 }
 
