@@ -154,6 +154,10 @@ void Form1::create_controls() {
   stack({TextExpr, TextM2, TextN2, TextM, Text2, Text1, Command1, TextN, Frame1, Grid3, Grid2, Grid1, FrameDet,
          FrameObrat, Label6, Label4, LabelX2, LabelX, Shape2, Label2, Shape1, Label1});
 
+  // An open editor keeps covering the cell it edits: its grid does not scroll under it.
+  Grid1->hold_still_while_shown(*Text1);
+  Grid2->hold_still_while_shown(*Text2);
+
   // Tab goes through the operations, the size fields of A and B, the grids (with
   // their editors) and the expression to "=".
   QWidget* order[] = {Option1, Option2, Option3, Option4, Option5, Option6, TextN, TextM, TextN2, TextM2,

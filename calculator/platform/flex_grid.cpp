@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QWheelEvent>
 #include <algorithm>
 
 #include "failure.h"
@@ -120,8 +121,17 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableWidget(parent) {
   frozen_row_ = new FrozenStrip(*this, Frozen::row);
   frozen_column_ = new FrozenStrip(*this, Frozen::column);
   frozen_corner_ = new FrozenStrip(*this, Frozen::corner);
-  connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { place_frozen(); });
-  connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { place_frozen(); });
+  connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+    keep_held_position();
+    place_frozen();
+  });
+  connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+    keep_held_position();
+    place_frozen();
+  });
+  // A range that comes back after a reshape gives a held grid its kept position again.
+  connect(horizontalScrollBar(), &QScrollBar::rangeChanged, this, [this] { keep_held_position(); });
+  connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { keep_held_position(); });
 
   // Header cells look like header sections and can neither be selected nor
   // become current (keyboard moves and clicks skip disabled cells).
@@ -137,6 +147,7 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableWidget(parent) {
 }
 
 FlexGrid::~FlexGrid() {
+  if (overlay_) overlay_->removeEventFilter(this);
   if (FocusTracker* tracker = FocusTracker::find(*this)) tracker->forget(*this);
 }
 
@@ -343,6 +354,7 @@ void FlexGrid::paint_frozen(QPainter& painter, Frozen part) {
 }
 
 void FlexGrid::scrollTo(const QModelIndex& index, ScrollHint hint) {
+  if (held_) return;
   QTableWidget::scrollTo(index, hint);
   if (!index.isValid()) return;
   // A cell must not end up under the frozen header row or column.
@@ -351,6 +363,50 @@ void FlexGrid::scrollTo(const QModelIndex& index, ScrollHint hint) {
     verticalScrollBar()->setValue(verticalScrollBar()->value() - (rowHeight(0) - rect.top()));
   if (index.column() > 0 && rect.left() < columnWidth(0))
     horizontalScrollBar()->setValue(horizontalScrollBar()->value() - (columnWidth(0) - rect.left()));
+}
+
+void FlexGrid::hold_still_while_shown(QWidget& overlay) {
+  if (overlay_) overlay_->removeEventFilter(this);
+  overlay_ = &overlay;
+  overlay.installEventFilter(this);
+  set_held(!overlay.isHidden());
+}
+
+bool FlexGrid::eventFilter(QObject* watched, QEvent* event) {
+  // ShowToParent and HideToParent follow the overlay's own visibility, also while
+  // the window itself is not shown.
+  if (overlay_ && watched == overlay_.data()) {
+    if (event->type() == QEvent::ShowToParent) set_held(true);
+    if (event->type() == QEvent::HideToParent) set_held(false);
+    return false;
+  }
+  return QTableWidget::eventFilter(watched, event);
+}
+
+void FlexGrid::set_held(bool held) {
+  if (held == held_) return;
+  held_ = held;
+  held_x_ = horizontalScrollBar()->value();
+  held_y_ = verticalScrollBar()->value();
+  horizontalScrollBar()->setEnabled(!held);
+  verticalScrollBar()->setEnabled(!held);
+}
+
+void FlexGrid::keep_held_position() {
+  if (!held_) return;
+  // setValue clamps to the range, so a range too short for the kept position ends
+  // here instead of calling back again.
+  if (horizontalScrollBar()->value() != held_x_) horizontalScrollBar()->setValue(held_x_);
+  if (verticalScrollBar()->value() != held_y_) verticalScrollBar()->setValue(held_y_);
+}
+
+void FlexGrid::wheelEvent(QWheelEvent* event) {
+  // The wheel over the cells, the frozen header or a disabled scroll bar ends here.
+  if (held_) {
+    event->accept();
+    return;
+  }
+  QTableWidget::wheelEvent(event);
 }
 
 bool FlexGrid::viewportEvent(QEvent* event) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPainter>
+#include <QPointer>
 #include <QTableWidget>
 #include <cstdint>
 #include <functional>
@@ -83,6 +84,13 @@ class FlexGrid : public QTableWidget, public FocusControl {
 
   void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
 
+  // While `overlay` is shown (an editor laid over one of the cells), the cells hold
+  // still: the wheel is dropped, the scroll bars are disabled and any other change
+  // of the scroll position is undone, so the overlay keeps covering the cell it was
+  // placed on. Scrolling resumes when the overlay is hidden.
+  void hold_still_while_shown(QWidget& overlay);
+  bool held_still() const { return held_; }
+
   QWidget& focus_widget() override { return *this; }
   void raise_got_focus() override;
   void raise_lost_focus() override;
@@ -97,6 +105,8 @@ class FlexGrid : public QTableWidget, public FocusControl {
   void focusOutEvent(QFocusEvent* event) override;
   bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
   bool viewportEvent(QEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void updateGeometries() override;
 
  private:
@@ -105,6 +115,8 @@ class FlexGrid : public QTableWidget, public FocusControl {
   QRect current_cell_rect();
   void check_cell(int row, int col) const;
   void place_frozen();
+  void set_held(bool held);
+  void keep_held_position();
   void paint_header_cell(QPainter& painter, int row, int col, const QRect& rect);
 
   // Cells are GridCells, which tell screen readers their place and text.
@@ -115,6 +127,10 @@ class FlexGrid : public QTableWidget, public FocusControl {
   QWidget* frozen_corner_ = nullptr;
   int batch_depth_ = 0;
   bool press_refused_ = false;
+  QPointer<QWidget> overlay_;  // the editor that holds the cells still while shown
+  bool held_ = false;
+  int held_x_ = 0;  // the scroll position kept while held
+  int held_y_ = 0;
 };
 
 }  // namespace tolvane::platform
