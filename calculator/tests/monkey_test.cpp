@@ -19,6 +19,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -263,8 +264,6 @@ class Monkey {
   std::string slowest_;
   int biggest_size_ = 0;
   std::array<int, 7> mode_actions_{};
-  int misplaced_editors_ = 0;
-  std::string first_misplaced_;
 
   // The last actions, also read by the hang guard's thread.
   std::mutex mutex_;
@@ -343,9 +342,6 @@ bool Monkey::run(int count) {
   std::fprintf(stderr, "\nmonkey %s: message boxes:", name_.c_str());
   for (const auto& [text, n] : boxes_by_text_) std::fprintf(stderr, " \"%s\" x%d;", text.c_str(), n);
   std::fprintf(stderr, "\n");
-  if (misplaced_editors_ > 0)
-    std::fprintf(stderr, "monkey %s: an open editor lay beside its scrolled cell after %d actions, first %s\n",
-                 name_.c_str(), misplaced_editors_, first_misplaced_.c_str());
   if (failed_) {
     std::fprintf(stderr, "monkey %s: FAILED at action #%d (seed %llu): %s\n", name_.c_str(), actions_,
                  static_cast<unsigned long long>(seed_), failure_.c_str());
@@ -914,12 +910,24 @@ void Monkey::set_clipboard() {
   act("another program copies \"" + str(text) + "\"", [text] { QGuiApplication::clipboard()->setText(text); });
 }
 
-// The mouse wheel over a shown grid, which scrolls it without taking the focus.
+// The mouse wheel over a shown grid, which scrolls it without taking the focus, or a click on one
+// of its scroll bars, which pages it (and gives the grid the focus).
 void Monkey::scroll_grid() {
   std::vector<QTableWidget*> grids;
   for (QTableWidget* g : {Grid1, Grid2, Grid3})
     if (g->isVisible()) grids.push_back(g);
   QTableWidget* g = rng_.pick(grids);
+  std::vector<QScrollBar*> bars;
+  for (QScrollBar* bar : {g->horizontalScrollBar(), g->verticalScrollBar()})
+    if (bar->isVisible()) bars.push_back(bar);
+  if (!bars.empty() && rng_.percent(30)) {
+    QScrollBar* bar = rng_.pick(bars);
+    const QPoint at(rng_.below(bar->width()), rng_.below(bar->height()));
+    act("click the " + std::string(bar->orientation() == Qt::Vertical ? "vertical" : "horizontal") +
+            " scroll bar of " + str(g->objectName()) + " at (" + std::to_string(at.x()) + "," + std::to_string(at.y()) + ")",
+        [this, bar, at] { click_at(bar->mapTo(win(), at)); });
+    return;
+  }
   const int delta = rng_.percent(50) ? 120 : -120;
   const bool sideways = rng_.percent(30);
   act(std::string("turn the wheel ") + (delta > 0 ? "up" : "down") + (sideways ? " with Alt" : "") + " over " +
@@ -1122,17 +1130,15 @@ std::string Monkey::check() {
     if (row < 1 || row >= grid->rowCount() || col < 1 || col >= grid->columnCount())
       return str(editor->objectName()) + " edits the cell (" + std::to_string(row) + "," + std::to_string(col) +
              ") outside " + str(grid->objectName());
-    // Known open fault: the editor stays where it opened when the grid scrolls under it (wheel or
-    // scroll bar), so it then covers another cell than the one it writes into. Counted and shown
-    // in the summary rather than failed, until the editor follows its cell.
+    // It covers exactly the cell its text is written into, however the grid was scrolled meanwhile.
     const QRect cell = grid->visualRect(grid->model()->index(row, col)).translated(grid->viewport()->mapTo(win(), QPoint(0, 0)));
     const QRect box = editor->geometry();
-    if (std::abs(box.x() - cell.x()) > 1 || std::abs(box.y() - cell.y()) > 1) {
-      if (misplaced_editors_++ == 0)
-        first_misplaced_ = "#" + std::to_string(actions_) + ": " + str(editor->objectName()) + " at (" +
-                           std::to_string(box.x()) + "," + std::to_string(box.y()) + "), its cell (" + std::to_string(row) +
-                           "," + std::to_string(col) + ") at (" + std::to_string(cell.x()) + "," + std::to_string(cell.y()) + ")";
-    }
+    if (std::abs(box.x() - cell.x()) > 1 || std::abs(box.y() - cell.y()) > 1 || std::abs(box.width() - cell.width()) > 1 ||
+        std::abs(box.height() - cell.height()) > 1)
+      return str(editor->objectName()) + " lies at (" + std::to_string(box.x()) + "," + std::to_string(box.y()) + ") " +
+             std::to_string(box.width()) + "x" + std::to_string(box.height()) + " but its cell (" + std::to_string(row) +
+             "," + std::to_string(col) + ") at (" + std::to_string(cell.x()) + "," + std::to_string(cell.y()) + ") " +
+             std::to_string(cell.width()) + "x" + std::to_string(cell.height());
   }
 
   // The focus is on a control the user can reach.
