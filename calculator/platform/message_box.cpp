@@ -1,6 +1,8 @@
 #include "message_box.h"
 
 #include <QAbstractButton>
+#include <QGridLayout>
+#include <QSpacerItem>
 #include <QIcon>
 #include <QMessageBox>
 #include <QPointer>
@@ -20,6 +22,13 @@ void message_box(QWidget* owner, const QString& title, const QString& text) {
   box.setDefaultButton(QMessageBox::Ok);
   box.button(QMessageBox::Ok)->setIcon(QIcon());  // some styles put an icon on the button
   box.setEscapeButton(QMessageBox::Ok);
+  // A short message makes a narrow box, in whose title bar a window manager cuts the
+  // caption down to "To...e"; keep the box wide enough for the caption and its buttons.
+  if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+    const int width = box.fontMetrics().horizontalAdvance(title) + 160;
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+  }
   box.exec();
   // Not every platform gives the activation back to the owner by itself.
   if (window && window->isVisible()) window->activateWindow();
