@@ -433,7 +433,9 @@ void FlexGrid::keyPressEvent(QKeyEvent* event) {
     return;
   }
   event->accept();
-  const std::optional<std::int16_t> typed = printable_character(*event);
+  // Every typed character opens the editor with it, Enter, Escape and Backspace
+  // included, as in a text box; Delete and Ctrl or Alt combinations type nothing.
+  const std::optional<std::int16_t> typed = typed_character(*event);
   if (!typed) return;
   std::int16_t ascii = *typed;
   fire(KeyPress, ascii);

@@ -67,10 +67,4 @@ std::optional<std::int16_t> typed_character(const QKeyEvent& event) {
   return static_cast<std::int16_t>(unit);
 }
 
-std::optional<std::int16_t> printable_character(const QKeyEvent& event) {
-  const std::optional<std::int16_t> unit = typed_character(event);
-  if (!unit || static_cast<char16_t>(*unit) < 0x20) return std::nullopt;
-  return unit;
-}
-
 }  // namespace tolvane::platform

@@ -30,7 +30,4 @@ std::int16_t shift_mask(const QKeyEvent& event);
 // type nothing.
 std::optional<std::int16_t> typed_character(const QKeyEvent& event);
 
-// The same, but only for printable characters (no control character at all).
-std::optional<std::int16_t> printable_character(const QKeyEvent& event);
-
 }  // namespace tolvane::platform

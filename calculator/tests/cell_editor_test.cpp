@@ -521,5 +521,28 @@ TEST_F(EditorTest, ClosingTheWindowWithARefusedTextOpensNoBox) {
   EXPECT_TRUE(seenMessages().empty());
 }
 
+
+// Every character typed on a grid opens the editor with it, control characters too: Enter, Escape
+// and Backspace on a grid open it holding that character, which is no number, so Enter then
+// refuses it and Escape gives the cell its text back.
+TEST_F(EditorTest, ControlCharactersTypedOnTheGridOpenTheEditorToo) {
+  const std::pair<Qt::Key, char16_t> keys[] = {{Qt::Key_Return, u'\r'}, {Qt::Key_Enter, u'\r'},
+                                               {Qt::Key_Escape, u'\x1b'}, {Qt::Key_Backspace, u'\b'}};
+  fillMatrix("Grid1", {{"1", "2"}, {"3", "4"}});
+  for (const auto& [key, character] : keys) {
+    SCOPED_TRACE(::testing::Message() << "key " << std::hex << int(key));
+    clickCell("Grid1", 1, 2);
+    press(key);
+    ASSERT_TRUE(control("Text1")->isVisible());
+    EXPECT_EQ(box("Text1")->text(), QString(QChar(character)));
+    expectMessage([&] { press(Qt::Key_Return); }, QString::fromUtf8(kNotANumber));
+    EXPECT_TRUE(control("Text1")->isVisible());
+    EXPECT_TRUE(hasFocus("Text1"));
+    press(Qt::Key_Escape);
+    EXPECT_FALSE(control("Text1")->isVisible());
+    EXPECT_EQ(matrix("Grid1"), (Table{{"1", "2"}, {"3", "4"}}));
+  }
+}
+
 }  // namespace
 }  // namespace tolvane::testing
