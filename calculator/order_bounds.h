@@ -8,7 +8,7 @@ namespace tolvane {
 // them the window shows "Порядок матрицы слишком велик!" and changes nothing. They
 // keep the worst case of one press near a second on a two-core machine (see the
 // window benchmark).
-inline constexpr std::int16_t kMaxDeterminantOrder = 26;
-inline constexpr std::int16_t kMaxInverseOrder = 22;
+inline constexpr std::int16_t kMaxDeterminantOrder = 25;
+inline constexpr std::int16_t kMaxInverseOrder = 21;
 
 }  // namespace tolvane

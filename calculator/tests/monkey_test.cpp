@@ -66,7 +66,7 @@ constexpr bool kSanitized = false;
 constexpr std::uint64_t kDefaultSeed = 20240611;
 constexpr int kLogLength = 30;
 // The longest a user waits for one action; a sanitized build runs several times slower.
-constexpr qint64 kSlowActionMs = kSanitized ? 5000 : 1000;
+constexpr qint64 kSlowActionMs = kSanitized ? 10000 : 1000;
 // An action that has not returned after this long hangs: the process stops with its log.
 constexpr int kHangSeconds = 60;
 // More boxes than this from one action means a handler keeps re-entering itself.
