@@ -2,6 +2,7 @@
 
 #include <QAbstractItemModel>
 #include <QAccessible>
+#include <QAccessibleTableInterface>
 #include <QVariant>
 
 namespace tolvane::platform {
@@ -31,6 +32,19 @@ void label_rows(QTableWidget& grid, int first, int last) {
     grid.setVerticalHeaderItem(r, header_section(r == 0 ? QString() : row_name(r)));
 }
 
+// Tells assistive technology that the cell's name (which carries its text) changed.
+// Qt's own table events do not reach an AT-SPI screen reader, so a reader sitting on
+// a cell would otherwise never hear its new value.
+void notify_cell_changed(QTableWidget& grid, int row, int col) {
+  if (!QAccessible::isActive()) return;
+  QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(&grid);
+  QAccessibleTableInterface* table = iface ? iface->tableInterface() : nullptr;
+  QAccessibleInterface* cell = table ? table->cellAt(row, col) : nullptr;
+  if (cell == nullptr) return;
+  QAccessibleEvent event(cell, QAccessible::NameChanged);
+  QAccessible::updateAccessibility(&event);
+}
+
 }  // namespace
 
 QString cell_accessible_text(const QString& matrix, int row, int col, const QString& text) {
@@ -58,14 +72,29 @@ void name_grid_cells(QTableWidget& grid, const QString& matrix) {
                    [&grid](const QModelIndex&, int first, int last) { label_columns(grid, first, last); });
   QObject::connect(model, &QAbstractItemModel::rowsInserted, &grid,
                    [&grid](const QModelIndex&, int first, int last) { label_rows(grid, first, last); });
+  // A single cell written outside a batch (the cell editor's commit) is announced by itself.
+  QObject::connect(model, &QAbstractItemModel::dataChanged, &grid,
+                   [&grid](const QModelIndex& top_left, const QModelIndex& bottom_right) {
+                     if (top_left.isValid() && top_left == bottom_right)
+                       notify_cell_changed(grid, top_left.row(), top_left.column());
+                   });
 }
 
 QString grid_cell_matrix(const QTableWidget& grid) { return grid.property(kMatrixProperty).toString(); }
 
 void notify_cells_changed(QTableWidget& grid) {
   if (!QAccessible::isActive()) return;
-  QAccessibleTableModelChangeEvent event(&grid, QAccessibleTableModelChangeEvent::ModelReset);
+  // A data change, not a reset: a reset makes Qt drop the accessible cells, so the
+  // cell a reader is on would be dead to it and never hear of its new value.
+  QAccessibleTableModelChangeEvent event(&grid, QAccessibleTableModelChangeEvent::DataChanged);
+  event.setFirstRow(0);
+  event.setFirstColumn(0);
+  event.setLastRow(grid.rowCount() - 1);
+  event.setLastColumn(grid.columnCount() - 1);
   QAccessible::updateAccessibility(&event);
+  // The table event does not reach AT-SPI; the cell the reader may be on is told by itself.
+  if (grid.currentRow() >= 0 && grid.currentColumn() >= 0)
+    notify_cell_changed(grid, grid.currentRow(), grid.currentColumn());
 }
 
 void notify_name_changed(QWidget& widget) {

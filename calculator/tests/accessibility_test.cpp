@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QTableWidget>
 
+#include <functional>
 #include <ostream>
 #include <utility>
 #include <vector>
@@ -205,6 +206,39 @@ TEST_F(EventFixture, APasteTellsThatTheCellsChanged) {
   press(Qt::Key_V, Qt::ControlModifier);
   EXPECT_TRUE(sawEvent(QAccessible::TableModelChanged, "Grid1"));
   EXPECT_EQ(cellName(grid("Grid1"), 1, 2), QStringLiteral("A, строка 1, столбец 2: 6"));
+}
+
+// The cell a reader is on hears its new value by itself (over AT-SPI, Qt's table events
+// are not passed on), and stays the same accessible object: a reader holding it would
+// otherwise be left on a dead cell that never changes.
+TEST_F(EventFixture, AWrittenCellTellsItsNewValueAndStaysTheSameObject) {
+  auto cellId = [&](const char* name, int row, int col) {
+    QAccessibleTableInterface* table = tableOf(grid(name));
+    QAccessibleInterface* cell = table ? table->cellAt(row, col) : nullptr;
+    return cell ? QAccessible::uniqueId(cell) : QAccessible::Id{0};
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> act;
+    const char* grid;
+    int row, col;
+    const char* name;
+  };
+  const Case cases[] = {
+      {"typed", [&] { typeText("7"); press(Qt::Key_Return); }, "Grid1", 2, 1, "A, строка 2, столбец 1: 7"},
+      {"pasted", [&] { QApplication::clipboard()->setText("5"); press(Qt::Key_V, Qt::ControlModifier); },
+       "Grid1", 2, 1, "A, строка 2, столбец 1: 5"},
+      {"computed", [&] { pressEquals(); }, "Grid3", 1, 1, "Результат, строка 1, столбец 1: 0"},
+  };
+  clickCell("Grid1", 2, 1);
+  for (const Case& c : cases) {
+    const QAccessible::Id before = cellId(c.grid, c.row, c.col);
+    seen().clear();
+    c.act();
+    // A cell is no QObject: its events carry no object, only the cell's name.
+    EXPECT_TRUE(sawEvent(QAccessible::NameChanged, QString(), QString::fromUtf8(c.name))) << c.what;
+    EXPECT_EQ(cellId(c.grid, c.row, c.col), before) << c.what;
+  }
 }
 
 #endif  // TOLVANE_HAVE_QT_GUI_PRIVATE
