@@ -2,8 +2,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "quorril/quorril.h"
@@ -133,6 +135,12 @@ std::u16string ChainPostfix(std::size_t length) {
   for (std::size_t k = 1; k < length; k += 2) s += u"A+";
   return s;
 }
+// Texts joined by appending (GCC 12 at -O3 warns falsely on "literal" + string).
+std::u16string Joined(std::initializer_list<std::u16string_view> parts) {
+  std::u16string s;
+  for (std::u16string_view part : parts) s += part;
+  return s;
+}
 
 // The characters of the rewritten text (two more than the input) are counted with a
 // 16-bit counter.
@@ -146,17 +154,17 @@ TEST(StrToPost, LongTextsAndTheSixteenBitCounter) {
   };
   const std::vector<LongCase> cases = {
       {32763, Chain(32763), Status::ok, 1, ChainPostfix(32763)},
-      {32764, u"(" + Chain(32763), Status::ok, -1, ChainPostfix(32763)},           // handled in full, "(" left open
+      {32764, Joined({u"(", Chain(32763)}), Status::ok, -1, ChainPostfix(32763)},           // handled in full, "(" left open
       {32765, Chain(32765), Status::overflow, std::nullopt, ChainPostfix(32765)},  // fails after the last ")"
       // A syntax error ends the scan before the counter steps past the end, also at the
       // last character.
-      {32765, u"+" + Chain(32763).substr(1) + u"+A", Status::ok, -1, u""},
-      {32765, Chain(32763) + u")A", Status::ok, -1, ChainPostfix(32763)},
-      {32765, u"(" + Chain(32763) + u"+", Status::ok, -1, ChainPostfix(32763)},
+      {32765, Joined({u"+", Chain(32763).substr(1), u"+A"}), Status::ok, -1, u""},
+      {32765, Joined({Chain(32763), u")A"}), Status::ok, -1, ChainPostfix(32763)},
+      {32765, Joined({u"(", Chain(32763), u"+"}), Status::ok, -1, ChainPostfix(32763)},
       // Longer texts fail before the scan, after s was rewritten and res emptied.
-      {32766, Chain(32765) + u"+", Status::overflow, std::nullopt, u""},
-      {32766, u"+" + Chain(32765), Status::overflow, std::nullopt, u""},
-      {40000, u"(" + Chain(39999), Status::overflow, std::nullopt, u""},
+      {32766, Joined({Chain(32765), u"+"}), Status::overflow, std::nullopt, u""},
+      {32766, Joined({u"+", Chain(32765)}), Status::overflow, std::nullopt, u""},
+      {40000, Joined({u"(", Chain(39999)}), Status::overflow, std::nullopt, u""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << "case " << (&c - cases.data()) << ", " << c.length << " characters");
@@ -164,7 +172,7 @@ TEST(StrToPost, LongTextsAndTheSixteenBitCounter) {
     const Outcome out = Translate(c.input);
     EXPECT_EQ(out.status, c.status);
     EXPECT_EQ(out.result, c.result.value_or(kUntouched));
-    EXPECT_EQ(out.s, u"(" + c.input + u")");
+    EXPECT_EQ(out.s, Joined({u"(", c.input, u")"}));
     EXPECT_TRUE(out.res == c.res) << "res has " << out.res.size() << " characters, expected " << c.res.size();
   }
 }
