@@ -49,6 +49,7 @@ W* find(QWidget& form, const char* name) {
 }  // namespace
 
 void name_controls(QWidget& form) {
+  platform::install_accessible_roles();
   const std::pair<const char*, QString> boxes[] = {
       {"TextN", QStringLiteral("Строк матрицы A")},   {"TextM", QStringLiteral("Столбцов матрицы A")},
       {"TextN2", QStringLiteral("Строк матрицы B")},  {"TextM2", QStringLiteral("Столбцов матрицы B")},

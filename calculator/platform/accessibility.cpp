@@ -1,8 +1,11 @@
 #include "accessibility.h"
 
+#include "controls.h"
+
 #include <QAbstractItemModel>
 #include <QAccessible>
 #include <QAccessibleTableInterface>
+#include <QAccessibleWidget>
 #include <QVariant>
 
 namespace tolvane::platform {
@@ -45,7 +48,25 @@ void notify_cell_changed(QTableWidget& grid, int row, int col) {
   QAccessible::updateAccessibility(&event);
 }
 
+QAccessibleInterface* accessible_with_role(const QString& class_name, QObject* object) {
+  auto* widget = qobject_cast<QWidget*>(object);
+  if (widget == nullptr) return nullptr;
+  if (class_name == QLatin1String("QWidget") && widget->isWindow())
+    return new QAccessibleWidget(widget, QAccessible::Window);
+  if (class_name == QLatin1String("QFrame") && (dynamic_cast<Frame*>(widget) || dynamic_cast<Shape*>(widget)))
+    return new QAccessibleWidget(widget, QAccessible::Pane);
+  return nullptr;
+}
+
 }  // namespace
+
+void install_accessible_roles() {
+  static const bool installed = [] {
+    QAccessible::installFactory(accessible_with_role);
+    return true;
+  }();
+  (void)installed;
+}
 
 QString cell_accessible_text(const QString& matrix, int row, int col, const QString& text) {
   if (row == 0 && col == 0) return QString();

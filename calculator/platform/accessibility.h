@@ -31,6 +31,12 @@ QString cell_accessible_text(const QString& matrix, int row, int col, const QStr
 void name_grid_cells(QTableWidget& grid, const QString& matrix);
 QString grid_cell_matrix(const QTableWidget& grid);
 
+// Installs the roles that Qt's defaults get wrong for a window built from these
+// controls: a plain top-level widget is a window (not a "client" area), and the
+// borderless frames and rectangle outlines inside it are panes (not "borders",
+// which desktop tools read as windows of their own). Call once, any number of times.
+void install_accessible_roles();
+
 // Tells assistive technology that every cell of the grid may have changed (cell
 // writes in a batch raise no per-cell signal).
 void notify_cells_changed(QTableWidget& grid);

@@ -75,6 +75,23 @@ TEST_F(AccessibilityFixture, ControlsHaveRussianNamesAndLabelsKeepTheirText) {
     EXPECT_TRUE(b->accessibleName().isEmpty()) << b->objectName().toStdString();
 }
 
+// Desktop tools find the program's window by its window role; the borderless panels and the
+// rectangle outlines inside it are plain panes, not windows of their own.
+TEST_F(AccessibilityFixture, TheWindowIsAWindowAndItsPanelsArePanes) {
+  const std::pair<const char*, QAccessible::Role> roles[] = {
+      {"FrameDet", QAccessible::Pane}, {"FrameObrat", QAccessible::Pane}, {"Shape1", QAccessible::Pane},
+      {"Shape2", QAccessible::Pane},   {"Frame1", QAccessible::Grouping}};
+  QAccessibleInterface* form = QAccessible::queryAccessibleInterface(window());
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(form->role(), QAccessible::Window);
+  EXPECT_EQ(form->text(QAccessible::Name), QStringLiteral("Операции  с матрицами"));
+  for (const auto& [name, role] : roles) {
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(control(name));
+    ASSERT_NE(iface, nullptr) << name;
+    EXPECT_EQ(iface->role(), role) << name;
+  }
+}
+
 TEST_F(AccessibilityFixture, CellsSayTheirMatrixRowColumnAndValue) {
   setSize("TextN", "3");
   fillMatrix("Grid1", {{"1", "2"}, {"7", "-2,5"}, {"5", "6"}});
