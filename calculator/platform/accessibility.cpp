@@ -6,6 +6,7 @@
 #include <QAccessible>
 #include <QAccessibleTableInterface>
 #include <QAccessibleWidget>
+#include <QTimer>
 #include <QVariant>
 
 namespace tolvane::platform {
@@ -59,6 +60,20 @@ QAccessibleInterface* accessible_with_role(const QString& class_name, QObject* o
 }
 
 }  // namespace
+
+void notify_current_cell_focused(QTableWidget& grid) {
+  if (!QAccessible::isActive()) return;
+  // After the focus event of the grid itself, which the toolkit sends on its own.
+  QTimer::singleShot(0, &grid, [&grid] {
+    if (!grid.hasFocus() || !QAccessible::isActive()) return;
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(&grid);
+    QAccessibleTableInterface* table = iface ? iface->tableInterface() : nullptr;
+    QAccessibleInterface* cell = table ? table->cellAt(grid.currentRow(), grid.currentColumn()) : nullptr;
+    if (cell == nullptr) return;
+    QAccessibleEvent event(cell, QAccessible::Focus);
+    QAccessible::updateAccessibility(&event);
+  });
+}
 
 void install_accessible_roles() {
   static const bool installed = [] {

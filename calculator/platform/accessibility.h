@@ -41,6 +41,11 @@ void install_accessible_roles();
 // writes in a batch raise no per-cell signal).
 void notify_cells_changed(QTableWidget& grid);
 
+// Tells assistive technology, once the grid has taken the focus, which of its cells
+// is current: Qt names a cell only when the current cell moves, so a reader coming
+// back to a grid (when the cell editor closes, say) would hear the table alone.
+void notify_current_cell_focused(QTableWidget& grid);
+
 // Tells assistive technology that the widget's name (for a label: its text) is to
 // be read again, also when it is the same text as before.
 void notify_name_changed(QWidget& widget);

@@ -488,6 +488,7 @@ void FlexGrid::mouseDoubleClickEvent(QMouseEvent* event) {
 void FlexGrid::focusInEvent(QFocusEvent* event) {
   QTableWidget::focusInEvent(event);
   FocusTracker::of(*this).focus_in(*this);
+  notify_current_cell_focused(*this);
 }
 
 void FlexGrid::focusOutEvent(QFocusEvent* event) {

@@ -258,6 +258,17 @@ TEST_F(EventFixture, AWrittenCellTellsItsNewValueAndStaysTheSameObject) {
   }
 }
 
+// A reader coming back to a grid hears which cell is current, also when the cell did not move
+// (the editor closing with Enter gives the focus back to the grid on the same cell).
+TEST_F(EventFixture, TheGridTellsItsCurrentCellWhenItTakesTheFocus) {
+  clickCell("Grid1", 2, 1);
+  typeText("7");
+  seen().clear();
+  press(Qt::Key_Return);
+  QCoreApplication::processEvents();  // the cell is told right after the grid's own focus event
+  EXPECT_TRUE(sawEvent(QAccessible::Focus, QString(), QStringLiteral("A, строка 2, столбец 1: 7")));
+}
+
 #endif  // TOLVANE_HAVE_QT_GUI_PRIVATE
 
 }  // namespace
