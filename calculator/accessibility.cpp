@@ -71,6 +71,9 @@ void name_controls(QWidget& form) {
     }
   }
   if (auto* equals = find<QPushButton>(form, "Command1")) equals->setAccessibleName(QStringLiteral("Вычислить"));
+  // The determinant's value is read together with its caption "Определитель".
+  auto* caption = find<QLabel>(form, "Label3");
+  if (auto* value = find<QLabel>(form, "LabelDet"); caption && value) caption->setBuddy(value);
 
   auto* text1 = find<QLineEdit>(form, "Text1");
   auto* grid1 = find<QTableWidget>(form, "Grid1");

@@ -90,6 +90,13 @@ TEST_F(AccessibilityFixture, TheWindowIsAWindowAndItsPanelsArePanes) {
     ASSERT_NE(iface, nullptr) << name;
     EXPECT_EQ(iface->role(), role) << name;
   }
+  // The determinant's value is labelled by its caption.
+  QAccessibleInterface* value = QAccessible::queryAccessibleInterface(control("LabelDet"));
+  ASSERT_NE(value, nullptr);
+  bool labelled = false;
+  for (const auto& [other, relation] : value->relations(QAccessible::Label))
+    labelled = labelled || other->text(QAccessible::Name) == QStringLiteral("Определитель");
+  EXPECT_TRUE(labelled);
 }
 
 TEST_F(AccessibilityFixture, CellsSayTheirMatrixRowColumnAndValue) {
