@@ -7,8 +7,12 @@
 #include <vector>
 
 #include "quorril/quorril.h"
+#include "test_support.h"
 
 namespace {
+
+using quorril::testing::Bits;
+using quorril::testing::Filled;
 
 using quorril::FlatMatrix;
 using quorril::MatrClass;
@@ -19,15 +23,7 @@ constexpr float kMax = std::numeric_limits<float>::max();
 constexpr float kMin = std::numeric_limits<float>::min();
 constexpr float kSpare = 99.0f;  // marks elements that must stay untouched
 
-// Every element as its bit pattern, so that -0.0 differs from +0.0 and the spare
-// element is compared too.
-std::vector<std::uint32_t> Bits(const FlatMatrix& m) {
-  std::vector<std::uint32_t> bits;
-  for (std::size_t i = 0; i < m.size(); ++i) bits.push_back(std::bit_cast<std::uint32_t>(m[i]));
-  return bits;
-}
 
-FlatMatrix Filled(std::size_t size, float value) { return FlatMatrix(std::vector<float>(size, value)); }
 
 const FlatMatrix kNever;  // an array never allocated
 

@@ -6,8 +6,11 @@
 #include <vector>
 
 #include "quorril/quorril.h"
+#include "test_support.h"
 
 namespace {
+
+using quorril::testing::Bits;
 
 using quorril::FlatMatrix;
 using quorril::MatrClass;
@@ -15,13 +18,7 @@ using quorril::Status;
 
 constexpr std::uint32_t kUnwritten = 0x7fc0beefu;  // the output before the call
 
-std::uint32_t Bits(float f) { return std::bit_cast<std::uint32_t>(f); }
 
-std::vector<std::uint32_t> AllBits(const FlatMatrix& m) {
-  std::vector<std::uint32_t> bits;
-  for (std::size_t i = 0; i < m.size(); ++i) bits.push_back(Bits(m[i]));
-  return bits;
-}
 
 // n x n with `diagonal` on the diagonal and `other` elsewhere, plus the spare element.
 FlatMatrix Diagonal(int n, float diagonal, float other = 0.0f) {
@@ -84,7 +81,7 @@ TEST(DetMatr, ResultsStatusesAndBits) {
     float result = std::bit_cast<float>(kUnwritten);
     EXPECT_EQ(MatrClass().det_matr(a, t.n, result), t.status) << t.name;
     EXPECT_EQ(Bits(result), t.bits) << t.name << ": " << result;
-    EXPECT_EQ(AllBits(a), AllBits(t.a)) << t.name << ": a is read only";
+    EXPECT_EQ(Bits(a), Bits(t.a)) << t.name << ": a is read only";
   }
 }
 

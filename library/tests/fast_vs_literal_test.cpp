@@ -14,8 +14,12 @@
 #include "cofactor_oracle.h"
 #include "cofactor_table.h"
 #include "quorril/quorril.h"
+#include "test_support.h"
 
 namespace {
+
+using quorril::testing::Bits;
+using quorril::testing::Marked;
 
 using quorril::FlatMatrix;
 using quorril::MatrClass;
@@ -43,20 +47,8 @@ int Count(int n, int full) {
   return n >= 8 ? std::max(1, full / 8) : std::max(1, full / 3);
 }
 
-std::uint32_t Bits(float f) { return std::bit_cast<std::uint32_t>(f); }
 
-// A quiet NaN with the index in its payload: marks every element that must stay.
-FlatMatrix Sentinel(std::size_t size) {
-  std::vector<float> v(size);
-  for (std::size_t i = 0; i < size; ++i) v[i] = std::bit_cast<float>(0x7fc00000u | static_cast<std::uint32_t>(i));
-  return FlatMatrix(std::move(v));
-}
 
-std::vector<std::uint32_t> AllBits(const FlatMatrix& m) {
-  std::vector<std::uint32_t> bits;
-  for (std::size_t i = 0; i < m.size(); ++i) bits.push_back(Bits(m[i]));
-  return bits;
-}
 
 struct Outcome {
   Status status = Status::ok;
@@ -90,7 +82,7 @@ Outcome Determinant(bool fast, FlatMatrix a, std::int16_t n) {
   Outcome o;
   o.status = fast ? self.det_matr(a, n, result) : quorril::oracle::det_matr(self, a, n, result);
   o.output = Bits(result);
-  o.a = AllBits(a);
+  o.a = Bits(a);
   return o;
 }
 
@@ -101,9 +93,9 @@ Outcome Inverse(bool fast, FlatMatrix a, FlatMatrix b, std::int16_t n, bool alia
   Outcome o;
   o.status = fast ? self.obrat_matr(a, target, n, result) : quorril::oracle::obrat_matr(self, a, target, n, result);
   o.output = static_cast<std::uint16_t>(result);
-  o.a = AllBits(a);
+  o.a = Bits(a);
   o.b_allocated = target.allocated();
-  o.b = AllBits(target);
+  o.b = Bits(target);
   return o;
 }
 
@@ -157,7 +149,7 @@ testing::AssertionResult SameBoth(const FlatMatrix& a, std::int16_t n, Seen& see
   const testing::AssertionResult det = SameDeterminant(a, n, seen);
   if (!det) return det;
   const std::size_t b_size = n >= 1 && n <= 182 ? static_cast<std::size_t>(n * n + 1) : 16;
-  return SameInverse(a, Sentinel(b_size), n, seen);
+  return SameInverse(a, Marked(b_size), n, seen);
 }
 
 class Generator {
@@ -266,7 +258,7 @@ TEST(FastVsLiteral, ShortAndNeverAllocatedArrays) {
     FlatMatrix singular = a;
     for (int r = 0; r < n; ++r) singular[static_cast<std::size_t>(r) * n] = 0.0f;
     for (const FlatMatrix* m : {&a, static_cast<const FlatMatrix*>(&singular)}) {
-      for (std::size_t length = 0; length <= full; ++length) ASSERT_TRUE(SameInverse(*m, Sentinel(length), order, seen));
+      for (std::size_t length = 0; length <= full; ++length) ASSERT_TRUE(SameInverse(*m, Marked(length), order, seen));
       ASSERT_TRUE(SameInverse(*m, FlatMatrix(), order, seen));
     }
   }

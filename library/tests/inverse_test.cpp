@@ -7,8 +7,13 @@
 #include <vector>
 
 #include "quorril/quorril.h"
+#include "test_support.h"
 
 namespace {
+
+using quorril::testing::Bits;
+using quorril::testing::Mark;
+using quorril::testing::Marked;
 
 using quorril::FlatMatrix;
 using quorril::MatrClass;
@@ -17,22 +22,9 @@ using quorril::Status;
 constexpr std::int16_t kUnwritten = 0x5a5a;  // the output before the call
 constexpr float kInf = std::numeric_limits<float>::infinity();
 
-std::uint32_t Bits(float f) { return std::bit_cast<std::uint32_t>(f); }
 
-// A quiet NaN with the index in its payload marks an element that must stay.
-float Mark(std::size_t i) { return std::bit_cast<float>(0x7fc00000u | static_cast<std::uint32_t>(i)); }
 
-FlatMatrix Marked(std::size_t size) {
-  std::vector<float> v(size);
-  for (std::size_t i = 0; i < size; ++i) v[i] = Mark(i);
-  return FlatMatrix(std::move(v));
-}
 
-std::vector<std::uint32_t> AllBits(const FlatMatrix& m) {
-  std::vector<std::uint32_t> bits;
-  for (std::size_t i = 0; i < m.size(); ++i) bits.push_back(Bits(m[i]));
-  return bits;
-}
 
 // b as the call must leave it: the given elements, then the marks of the untouched rest.
 std::vector<std::uint32_t> Expected(std::vector<float> written, std::size_t size) {
@@ -132,8 +124,8 @@ TEST(ObratMatr, OutputsStatusesAndEveryElementOfB) {
     EXPECT_EQ(MatrClass().obrat_matr(a, b, t.n, output), t.status) << t.name;
     EXPECT_EQ(output, t.output) << t.name;
     EXPECT_EQ(b.allocated(), t.b_allocated) << t.name;
-    EXPECT_EQ(AllBits(b), Expected(t.b, b.size())) << t.name;
-    EXPECT_EQ(AllBits(a), AllBits(t.a)) << t.name << ": a is read only";
+    EXPECT_EQ(Bits(b), Expected(t.b, b.size())) << t.name;
+    EXPECT_EQ(Bits(a), Bits(t.a)) << t.name << ": a is read only";
   }
 }
 

@@ -6,8 +6,12 @@
 #include <vector>
 
 #include "quorril/quorril.h"
+#include "test_support.h"
 
 namespace {
+
+using quorril::testing::Bits;
+using quorril::testing::Filled;
 
 using quorril::FlatMatrix;
 using quorril::MatrClass;
@@ -15,13 +19,7 @@ using quorril::Status;
 
 constexpr float kSpare = 99.0f;  // marks elements that must stay untouched
 
-std::vector<std::uint32_t> Bits(const FlatMatrix& m) {
-  std::vector<std::uint32_t> bits;
-  for (std::size_t i = 0; i < m.size(); ++i) bits.push_back(std::bit_cast<std::uint32_t>(m[i]));
-  return bits;
-}
 
-FlatMatrix Filled(std::size_t size, float value) { return FlatMatrix(std::vector<float>(size, value)); }
 
 TEST(Zn, SignOfTheSum) {
   struct Case {

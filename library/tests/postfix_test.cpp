@@ -7,8 +7,12 @@
 #include <vector>
 
 #include "quorril/quorril.h"
+#include "test_support.h"
 
 namespace {
+
+using quorril::testing::Bits;
+using quorril::testing::Filled;
 
 using quorril::FlatMatrix;
 using quorril::MatrClass;
@@ -18,13 +22,7 @@ constexpr std::int16_t kUntouched = 99;  // result before the call; stays unless
 constexpr float kOld = -7.0f;            // marks elements of c that must keep their old value
 constexpr Status ok = Status::ok, overflow = Status::overflow, out = Status::index_out_of_range;
 
-std::vector<std::uint32_t> Bits(const FlatMatrix& m) {
-  std::vector<std::uint32_t> bits;
-  for (std::size_t i = 0; i < m.size(); ++i) bits.push_back(std::bit_cast<std::uint32_t>(m[i]));
-  return bits;
-}
 
-FlatMatrix Filled(std::size_t size, float value) { return FlatMatrix(std::vector<float>(size, value)); }
 
 std::u16string Repeat(const std::u16string& part, std::size_t times) {
   std::u16string s;
