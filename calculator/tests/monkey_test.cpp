@@ -24,6 +24,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
+#include <QWindow>
 
 #include <algorithm>
 #include <array>
@@ -433,6 +434,16 @@ void Monkey::box_shown(QMessageBox* box) {
   QPointer<QMessageBox> guarded(box);
   QTimer::singleShot(1, box, [guarded, how] {
     if (!guarded || !guarded->isVisible()) return;
+    // Under a window manager the box is laid out, mapped and activated a little later, and its
+    // OK button has no height until then; a user answers a box only once it is on the screen.
+    (void)QTest::qWaitFor(
+        [guarded] {
+          return !guarded || !guarded->isVisible() ||
+                 (guarded->windowHandle() != nullptr && guarded->windowHandle()->isExposed() &&
+                  QApplication::activeWindow() == guarded.data());
+        },
+        2000);
+    if (!guarded || !guarded->isVisible()) return;
     QAbstractButton* ok = guarded->button(QMessageBox::Ok);
     switch (how) {
       case 0:
@@ -475,6 +486,11 @@ void Monkey::settle() {
   }
   // A box whose answer is still on its way.
   (void)QTest::qWaitFor([this] { return boxes_open_ == 0 && QApplication::activeModalWidget() == nullptr; }, 3000);
+  // Under a window manager the activation comes back to the window asynchronously once a box has
+  // closed, and until it does no widget has the focus. A user does not outpace the window manager,
+  // so the checks wait for it; a window that stays inactive still fails them.
+  if (QApplication::activeWindow() != win())
+    (void)QTest::qWaitFor([this] { return QApplication::activeWindow() == win(); }, 2000);
 }
 
 void Monkey::act(const std::string& what, const std::function<void()>& action) {
