@@ -432,7 +432,7 @@ void Monkey::box_shown(QMessageBox* box) {
   // the space bar on the button.
   const int how = rng_.below(4);
   QPointer<QMessageBox> guarded(box);
-  QTimer::singleShot(1, box, [guarded, how] {
+  QTimer::singleShot(1, box, [this, guarded, how, text] {
     if (!guarded || !guarded->isVisible()) return;
     // Under a window manager the box is laid out, mapped and activated a little later, and its
     // OK button has no height until then; a user answers a box only once it is on the screen.
@@ -455,8 +455,9 @@ void Monkey::box_shown(QMessageBox* box) {
         if (ok != nullptr) QTest::keyClick(ok, Qt::Key_Space);
         break;
     }
-    // A box that did not close on its answer is closed, so the run goes on (and the check fails).
+    // A box that did not close on its answer fails the walk; it is closed so that the run can end.
     if (guarded && guarded->isVisible()) {
+      box_problems_.push_back("the box did not close on its answer: " + text);
       QTimer::singleShot(200, guarded.data(), [guarded] {
         if (guarded && guarded->isVisible()) guarded->done(QMessageBox::Ok);
       });
