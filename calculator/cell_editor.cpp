@@ -3,6 +3,7 @@
 #include <QChar>
 
 #include "form1.h"
+#include "messages.h"
 #include "platform/event_pump.h"
 #include "platform/failure.h"
 #include "platform/flex_grid.h"
@@ -11,11 +12,7 @@
 
 namespace tolvane {
 
-namespace {
-
-const QString kNotANumber = QStringLiteral("Введите число!");
-
-}  // namespace
+using namespace messages;
 
 void Form1::GridEdit(platform::FlexGrid& c, platform::TextBox& t, const std::int16_t& KeyAscii) {
   t.SetFontName(c.FontName());

@@ -1,4 +1,5 @@
 #include "clipboard.h"
+#include "messages.h"
 
 #include <QClipboard>
 #include <QEvent>
@@ -18,10 +19,10 @@
 
 namespace tolvane {
 
+using namespace messages;
+
 namespace {
 
-const QString kTitle = QStringLiteral("Tolvane");
-const QString kNotANumber = QStringLiteral("Введите число!");
 
 // The letters on the C and V keys of the Russian layout.
 constexpr int kCyrillicEs = 0x0421;  // С

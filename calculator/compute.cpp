@@ -8,6 +8,7 @@
 
 #include "accessibility.h"
 #include "form1.h"
+#include "messages.h"
 #include "order_bounds.h"
 #include "platform/controls.h"
 #include "platform/conversions.h"
@@ -17,18 +18,13 @@
 
 namespace tolvane {
 
+using namespace messages;
+
 namespace {
 
 using quorril::FlatMatrix;
 using quorril::Status;
 
-const QString kTitle = QStringLiteral("Tolvane");
-const QString kBadExpression = QStringLiteral("Ошибка в выражении!");
-const QString kBadDimensions = QStringLiteral("Ошибка размерности!");
-const QString kOverflow = QStringLiteral("Переполнение!");
-const QString kComputeFailed = QStringLiteral("Ошибка вычисления!");
-const QString kOrderTooLarge = QStringLiteral("Порядок матрицы слишком велик!");
-const QString kNotANumber = QStringLiteral("Введите число!");
 
 constexpr std::int16_t kResultWidth = 1000;  // twips
 

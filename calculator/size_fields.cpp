@@ -1,11 +1,14 @@
 // The four size fields: a typed size takes effect on Enter and when the field is
 // left; a refused text stays in the field, which keeps or regains the focus.
 #include "form1.h"
+#include "messages.h"
 #include "platform/failure.h"
 #include "platform/key_codes.h"
 #include "platform/text_box.h"
 
 namespace tolvane {
+
+using namespace messages;
 
 namespace {
 
@@ -13,8 +16,6 @@ namespace {
 // library's 16-bit counts carry.
 constexpr std::int16_t kMaxSize = 181;
 
-const QString kNotPositive = QStringLiteral("Введите число, большее нуля!");
-const QString kOutOfRange = QStringLiteral("Введите число от 1 до 181!");
 
 // Why a size is refused, or nothing when it is accepted.
 const QString* refusal(std::int16_t v) {
