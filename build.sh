@@ -9,7 +9,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 root=$PWD
-jobs=$(nproc)
+jobs=${TOLVANE_JOBS:-$(nproc)}  # TOLVANE_JOBS caps the parallel jobs on a shared machine
 
 packages_build=(cmake ninja-build g++ clang libclang-rt-14-dev pkg-config googletest libgtest-dev libgmock-dev
   libbenchmark-dev qt6-base-dev qt6-base-private-dev libgl-dev fonts-dejavu-core)
@@ -29,8 +29,8 @@ ensure_packages() {
   fi
   echo "build.sh: installing ${missing[*]}"
   export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq
-  apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  apt-get -o DPkg::Lock::Timeout=600 update -qq
+  apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}"
 }
 
 # configure DIR [cmake options...]
