@@ -1,6 +1,5 @@
 #include "controls.h"
 
-#include <QFocusEvent>
 #include <QMouseEvent>
 
 #include "font.h"
@@ -25,57 +24,9 @@ Frame::Frame(QWidget* parent) : QFrame(parent) { setFrameShape(QFrame::NoFrame);
 CaptionFrame::CaptionFrame(const QString& caption, QWidget* parent) : QGroupBox(caption, parent) {}
 
 template <typename Button>
-void Clickable<Button>::raise_got_focus() {
-  fire(GotFocus);
-}
-
-template <typename Button>
-void Clickable<Button>::raise_lost_focus() {
-  fire(LostFocus);
-}
-
-template <typename Button>
-void Clickable<Button>::mousePressEvent(QMouseEvent* event) {
-  // The toolkit has already tried to give this button the focus; when the
-  // control that held it took it back, the press is dropped. (The window's focus
-  // child is asked, since the window may not be active yet on the first click.)
-  press_refused_ = (this->focusPolicy() & Qt::ClickFocus) && this->window()->focusWidget() != this;
-  if (press_refused_) {
-    event->accept();
-    return;
-  }
-  Button::mousePressEvent(event);
-}
-
-template <typename Button>
-void Clickable<Button>::mouseReleaseEvent(QMouseEvent* event) {
-  if (press_refused_) {
-    press_refused_ = false;
-    event->accept();
-    return;
-  }
-  Button::mouseReleaseEvent(event);
-}
-
-template <typename Button>
-void Clickable<Button>::mouseMoveEvent(QMouseEvent* event) {
-  if (press_refused_) {
-    event->accept();
-    return;
-  }
-  Button::mouseMoveEvent(event);
-}
-
-template <typename Button>
-void Clickable<Button>::focusInEvent(QFocusEvent* event) {
-  Button::focusInEvent(event);
-  FocusTracker::of(*this).focus_in(*this);
-}
-
-template <typename Button>
-void Clickable<Button>::focusOutEvent(QFocusEvent* event) {
-  Button::focusOutEvent(event);
-  FocusTracker::of(*this).focus_out(*this, event->reason());
+bool Clickable<Button>::refuses_press(const QMouseEvent&) {
+  // A button that takes no focus from a click has nothing to be refused.
+  return (this->focusPolicy() & Qt::ClickFocus) && this->focus_held_elsewhere();
 }
 
 template class Clickable<QRadioButton>;

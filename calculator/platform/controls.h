@@ -7,7 +7,7 @@
 #include <QRadioButton>
 #include <functional>
 
-#include "focus_tracker.h"
+#include "focus_events.h"
 
 namespace tolvane::platform {
 
@@ -37,30 +37,14 @@ class CaptionFrame : public QGroupBox {
 // A button that takes its press only when it could take the focus: while a
 // control refuses to give up the focus, a click on the button does nothing.
 template <typename Button>
-class Clickable : public Button, public FocusControl {
+class Clickable : public FocusEvents<RefusesPresses<Button>> {
  public:
-  Clickable(const QString& caption, QWidget* parent) : Button(caption, parent) {}
-  ~Clickable() override {
-    if (FocusTracker* tracker = FocusTracker::find(*this)) tracker->forget(*this);
-  }
+  Clickable(const QString& caption, QWidget* parent) : FocusEvents<RefusesPresses<Button>>(caption, parent) {}
 
   std::function<void()> Click;
-  std::function<void()> GotFocus;
-  std::function<void()> LostFocus;
-
-  QWidget& focus_widget() override { return *this; }
-  void raise_got_focus() override;
-  void raise_lost_focus() override;
 
  protected:
-  void mousePressEvent(QMouseEvent* event) override;
-  void mouseReleaseEvent(QMouseEvent* event) override;
-  void mouseMoveEvent(QMouseEvent* event) override;
-  void focusInEvent(QFocusEvent* event) override;
-  void focusOutEvent(QFocusEvent* event) override;
-
- private:
-  bool press_refused_ = false;
+  bool refuses_press(const QMouseEvent& event) override;
 };
 
 // An option button; the buttons inside one frame form one group.
@@ -69,7 +53,6 @@ class OptionButton : public Clickable<QRadioButton> {
   OptionButton(const QString& caption, QWidget* parent);
   // Narrows the font when the caption does not fit beside the indicator.
   void FitCaption();
-  bool Value() const { return isChecked(); }
   void SetValue(bool value) { setChecked(value); }
 };
 

@@ -23,6 +23,5 @@ std::int16_t integer_value(const QString& text) {
 }
 
 std::int16_t add16(std::int16_t a, std::int16_t b) { return narrow16(long{a} + long{b}); }
-std::int16_t multiply16(std::int16_t a, std::int16_t b) { return narrow16(long{a} * long{b}); }
 
 }  // namespace tolvane::platform

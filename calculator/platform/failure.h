@@ -18,8 +18,7 @@ class Failure : public std::runtime_error {
 // for an empty or non-numeric text or a value outside -32768..32767.
 std::int16_t integer_value(const QString& text);
 
-// 16-bit sums and products that throw Failure when the result leaves -32768..32767.
+// A 16-bit sum that throws Failure when the result leaves -32768..32767.
 std::int16_t add16(std::int16_t a, std::int16_t b);
-std::int16_t multiply16(std::int16_t a, std::int16_t b);
 
 }  // namespace tolvane::platform

@@ -99,7 +99,7 @@ bool is_navigation_key(int key) {
 
 }  // namespace
 
-FlexGrid::FlexGrid(QWidget* parent) : QTableWidget(parent) {
+FlexGrid::FlexGrid(QWidget* parent) : FocusEvents<RefusesPresses<QTableWidget>>(parent) {
   horizontalHeader()->hide();
   verticalHeader()->hide();
   for (QHeaderView* header : {horizontalHeader(), verticalHeader()}) {
@@ -148,7 +148,6 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableWidget(parent) {
 
 FlexGrid::~FlexGrid() {
   if (overlay_) overlay_->removeEventFilter(this);
-  if (FocusTracker* tracker = FocusTracker::find(*this)) tracker->forget(*this);
 }
 
 FlexGrid::Batch::Batch(FlexGrid& grid)
@@ -287,9 +286,6 @@ double FlexGrid::CellHeight() { return pixels_to_twips(current_cell_rect().heigh
 double FlexGrid::FontSize() const { return point_size(font()); }
 double FlexGrid::Left() const { return pixels_to_twips(x()); }
 double FlexGrid::Top() const { return pixels_to_twips(y()); }
-
-void FlexGrid::raise_got_focus() { fire(GotFocus); }
-void FlexGrid::raise_lost_focus() { fire(LostFocus); }
 
 void FlexGrid::place_frozen() {
   if (!frozen_row_ || !frozen_column_ || !frozen_corner_) return;  // still being built
@@ -446,39 +442,17 @@ void FlexGrid::keyPressEvent(QKeyEvent* event) {
   if (auto* box = qobject_cast<QLineEdit*>(window()->focusWidget())) box->insert(rest);
 }
 
-void FlexGrid::mousePressEvent(QMouseEvent* event) {
-  // The toolkit has already tried to give the grid the focus. While another
-  // control holds on to it (a refused entry), the press must not move the
-  // current cell. Presses on header cells or beside the cells do nothing either.
-  press_refused_ = window()->focusWidget() != this;
-  const QModelIndex index = indexAt(event->position().toPoint());
-  if (press_refused_ || !index.isValid() || !(index.flags() & Qt::ItemIsEnabled)) {
-    press_refused_ = true;
-    event->accept();
-    return;
-  }
-  QTableWidget::mousePressEvent(event);
-}
-
-void FlexGrid::mouseMoveEvent(QMouseEvent* event) {
-  if (press_refused_) {
-    event->accept();
-    return;
-  }
-  QTableWidget::mouseMoveEvent(event);
-}
-
-void FlexGrid::mouseReleaseEvent(QMouseEvent* event) {
-  if (press_refused_) {
-    press_refused_ = false;
-    event->accept();
-    return;
-  }
-  QTableWidget::mouseReleaseEvent(event);
+bool FlexGrid::refuses_press(const QMouseEvent& event) {
+  // While another control holds on to the focus (a refused entry), the press must
+  // not move the current cell. Presses on header cells or beside the cells do
+  // nothing either.
+  if (focus_held_elsewhere()) return true;
+  const QModelIndex index = indexAt(event.position().toPoint());
+  return !index.isValid() || !(index.flags() & Qt::ItemIsEnabled);
 }
 
 void FlexGrid::mouseDoubleClickEvent(QMouseEvent* event) {
-  if (window()->focusWidget() != this) {
+  if (focus_held_elsewhere()) {
     event->accept();
     return;
   }
@@ -486,14 +460,8 @@ void FlexGrid::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void FlexGrid::focusInEvent(QFocusEvent* event) {
-  QTableWidget::focusInEvent(event);
-  FocusTracker::of(*this).focus_in(*this);
+  FocusEvents::focusInEvent(event);
   notify_current_cell_focused(*this);
-}
-
-void FlexGrid::focusOutEvent(QFocusEvent* event) {
-  QTableWidget::focusOutEvent(event);
-  FocusTracker::of(*this).focus_out(*this, event->reason());
 }
 
 }  // namespace tolvane::platform

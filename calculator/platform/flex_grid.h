@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "accessibility.h"
-#include "focus_tracker.h"
+#include "focus_events.h"
 
 namespace tolvane::platform {
 
@@ -17,7 +17,7 @@ namespace tolvane::platform {
 // its own. The arrow keys, Page Up/Down and Home/End move the current cell; a
 // typed character raises KeyPress. Sizes and cell positions are in twips.
 // Members that refuse a value throw Failure.
-class FlexGrid : public QTableWidget, public FocusControl {
+class FlexGrid : public FocusEvents<RefusesPresses<QTableWidget>> {
  public:
   explicit FlexGrid(QWidget* parent);
   ~FlexGrid() override;
@@ -60,8 +60,6 @@ class FlexGrid : public QTableWidget, public FocusControl {
 
   // Raised for every character typed while the grid has the focus.
   std::function<void(std::int16_t& KeyAscii)> KeyPress;
-  std::function<void()> GotFocus;
-  std::function<void()> LostFocus;
 
   // Many cell writes without a signal or repaint per cell.
   class Batch {
@@ -89,20 +87,12 @@ class FlexGrid : public QTableWidget, public FocusControl {
   // of the scroll position is undone, so the overlay keeps covering the cell it was
   // placed on. Scrolling resumes when the overlay is hidden.
   void hold_still_while_shown(QWidget& overlay);
-  bool held_still() const { return held_; }
-
-  QWidget& focus_widget() override { return *this; }
-  void raise_got_focus() override;
-  void raise_lost_focus() override;
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
-  void mousePressEvent(QMouseEvent* event) override;
-  void mouseMoveEvent(QMouseEvent* event) override;
-  void mouseReleaseEvent(QMouseEvent* event) override;
+  bool refuses_press(const QMouseEvent& event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
-  void focusOutEvent(QFocusEvent* event) override;
   bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
   bool viewportEvent(QEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
@@ -126,7 +116,6 @@ class FlexGrid : public QTableWidget, public FocusControl {
   QWidget* frozen_column_ = nullptr;
   QWidget* frozen_corner_ = nullptr;
   int batch_depth_ = 0;
-  bool press_refused_ = false;
   QPointer<QWidget> overlay_;  // the editor that holds the cells still while shown
   bool held_ = false;
   int held_x_ = 0;  // the scroll position kept while held

@@ -1,6 +1,5 @@
 #include "text_box.h"
 
-#include <QFocusEvent>
 #include <QKeyEvent>
 
 #include "font.h"
@@ -10,11 +9,7 @@
 
 namespace tolvane::platform {
 
-TextBox::TextBox(QWidget* parent) : QLineEdit(parent) {}
-
-TextBox::~TextBox() {
-  if (FocusTracker* tracker = FocusTracker::find(*this)) tracker->forget(*this);
-}
+TextBox::TextBox(QWidget* parent) : FocusEvents<QLineEdit>(parent) {}
 
 void TextBox::SetText(const QString& text) {
   // No handler of the program listens to the edit signals, so this raises none.
@@ -41,17 +36,10 @@ void TextBox::SetSelStart(int position) {
   setCursorPosition(position);
 }
 
-double TextBox::Left() const { return pixels_to_twips(x()); }
-double TextBox::Top() const { return pixels_to_twips(y()); }
-double TextBox::Width() const { return pixels_to_twips(width()); }
-double TextBox::Height() const { return pixels_to_twips(height()); }
 void TextBox::SetLeft(double twips) { move(twips_to_pixels(twips), y()); }
 void TextBox::SetTop(double twips) { move(x(), twips_to_pixels(twips)); }
 void TextBox::SetWidth(double twips) { resize(twips_to_pixels(twips), height()); }
 void TextBox::SetHeight(double twips) { resize(width(), twips_to_pixels(twips)); }
-
-void TextBox::raise_got_focus() { fire(GotFocus); }
-void TextBox::raise_lost_focus() { fire(LostFocus); }
 
 void TextBox::keyPressEvent(QKeyEvent* event) {
   const std::int16_t original = key_code(*event);
@@ -86,16 +74,6 @@ void TextBox::keyPressEvent(QKeyEvent* event) {
     QLineEdit::keyPressEvent(&changed);
     event->accept();
   }
-}
-
-void TextBox::focusInEvent(QFocusEvent* event) {
-  QLineEdit::focusInEvent(event);
-  FocusTracker::of(*this).focus_in(*this);
-}
-
-void TextBox::focusOutEvent(QFocusEvent* event) {
-  QLineEdit::focusOutEvent(event);
-  FocusTracker::of(*this).focus_out(*this, event->reason());
 }
 
 }  // namespace tolvane::platform

@@ -4,16 +4,15 @@
 #include <cstdint>
 #include <functional>
 
-#include "focus_tracker.h"
+#include "focus_events.h"
 
 namespace tolvane::platform {
 
 // A single-line text box. Putting Text raises no handler; SetFocus raises GotFocus
 // (when the window is active, at once). Positions and sizes are in twips.
-class TextBox : public QLineEdit, public FocusControl {
+class TextBox : public FocusEvents<QLineEdit> {
  public:
   explicit TextBox(QWidget* parent);
-  ~TextBox() override;
 
   QString Text() const { return text(); }
   void SetText(const QString& text);
@@ -26,10 +25,6 @@ class TextBox : public QLineEdit, public FocusControl {
   double FontSize() const;
   void SetFontSize(double points);
   void SetSelStart(int position);
-  double Left() const;
-  double Top() const;
-  double Width() const;
-  double Height() const;
   void SetLeft(double twips);
   void SetTop(double twips);
   void SetWidth(double twips);
@@ -40,17 +35,9 @@ class TextBox : public QLineEdit, public FocusControl {
   // which the handler may change, or cancel by setting it to 0.
   std::function<void(std::int16_t& KeyCode, std::int16_t Shift)> KeyDown;
   std::function<void(std::int16_t& KeyAscii)> KeyPress;
-  std::function<void()> GotFocus;
-  std::function<void()> LostFocus;
-
-  QWidget& focus_widget() override { return *this; }
-  void raise_got_focus() override;
-  void raise_lost_focus() override;
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
-  void focusInEvent(QFocusEvent* event) override;
-  void focusOutEvent(QFocusEvent* event) override;
 };
 
 }  // namespace tolvane::platform
