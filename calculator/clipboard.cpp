@@ -1,32 +1,21 @@
 #include "clipboard.h"
-#include "messages.h"
 
-#include <QClipboard>
-#include <QEvent>
-#include <QFrame>
-#include <QGuiApplication>
-#include <QKeyEvent>
-#include <QKeySequence>
-#include <QLabel>
-#include <QObject>
 #include <QStringView>
 #include <algorithm>
 
+#include "form1.h"
+#include "messages.h"
 #include "platform/accessibility.h"
+#include "platform/clipboard_keys.h"
+#include "platform/controls.h"
 #include "platform/conversions.h"
 #include "platform/flex_grid.h"
-#include "platform/message_box.h"
 
 namespace tolvane {
 
 using namespace messages;
 
 namespace {
-
-
-// The letters on the C and V keys of the Russian layout.
-constexpr int kCyrillicEs = 0x0421;  // С
-constexpr int kCyrillicEm = 0x041C;  // М
 
 bool is_blank(QChar ch) { return ch == u' '; }
 
@@ -63,47 +52,6 @@ QStringList parse_row(QStringView line, int max_cols) {
   }
   return values;
 }
-
-QString label_copy_text(const QLabel& label) { return label.hasSelectedText() ? label.selectedText() : label.text(); }
-
-// Handles the copy and paste keys of the grids and the determinant panel before the
-// controls see them, so that they never open the cell editor.
-class ClipboardKeys : public QObject {
- public:
-  ClipboardKeys(QWidget& form, QLabel* determinant) : QObject(&form), form_(form), determinant_(determinant) {}
-
-  void watch(QWidget* widget, bool pastes) {
-    if (widget == nullptr) return;
-    widget->installEventFilter(this);
-    if (pastes) pasting_.push_back(widget);
-  }
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() != QEvent::KeyPress) return false;
-    const auto& key = static_cast<const QKeyEvent&>(*event);
-    const bool copy = is_copy_key(key);
-    const bool paste = !copy && is_paste_key(key);
-    if (!copy && !paste) return false;
-    event->accept();
-    if (auto* grid = dynamic_cast<platform::FlexGrid*>(watched)) {
-      if (copy) {
-        QGuiApplication::clipboard()->setText(matrix_text(*grid));
-      } else if (std::find(pasting_.begin(), pasting_.end(), watched) != pasting_.end()) {
-        if (!paste_block(*grid, QGuiApplication::clipboard()->text()))
-          platform::message_box(&form_, kTitle, kNotANumber);
-      }
-      return true;
-    }
-    if (copy && determinant_ != nullptr) QGuiApplication::clipboard()->setText(label_copy_text(*determinant_));
-    return true;
-  }
-
- private:
-  QWidget& form_;
-  QLabel* determinant_;
-  std::vector<QObject*> pasting_;
-};
 
 }  // namespace
 
@@ -156,32 +104,29 @@ bool paste_block(platform::FlexGrid& grid, const QString& text) {
   return true;
 }
 
-bool is_copy_key(const QKeyEvent& event) {
-  return event.matches(QKeySequence::Copy) ||
-         (event.modifiers() == Qt::ControlModifier && event.key() == kCyrillicEs);
-}
+// Ctrl+C on a grid copies its matrix, Ctrl+C on the determinant panel (its value
+// or the panel around it) copies the determinant, and Ctrl+V on an input grid
+// pastes a block. The value becomes selectable with the mouse, and it and the
+// panel take the focus when clicked, so that they can be copied.
+void Form1::install_clipboard() {
+  auto* keys = new platform::ClipboardKeys(form_.get());
+  const auto copy_matrix = [](const platform::FlexGrid& grid) { return [&grid] { return matrix_text(grid); }; };
+  const auto paste_matrix = [this](platform::FlexGrid& grid) {
+    return [this, &grid](const QString& text) {
+      if (!paste_block(grid, text)) show_message(kNotANumber);
+    };
+  };
+  keys->watch(*Grid1, copy_matrix(*Grid1), paste_matrix(*Grid1));
+  keys->watch(*Grid2, copy_matrix(*Grid2), paste_matrix(*Grid2));
+  keys->watch(*Grid3, copy_matrix(*Grid3));
 
-bool is_paste_key(const QKeyEvent& event) {
-  return event.matches(QKeySequence::Paste) ||
-         (event.modifiers() == Qt::ControlModifier && event.key() == kCyrillicEm);
-}
-
-void install_clipboard(QWidget& form) {
-  auto* determinant = form.findChild<QLabel*>(QStringLiteral("LabelDet"));
-  auto* panel = form.findChild<QFrame*>(QStringLiteral("FrameDet"));
-  auto* keys = new ClipboardKeys(form, determinant);
-  for (const char* name : {"Grid1", "Grid2"})
-    keys->watch(form.findChild<platform::FlexGrid*>(QString::fromLatin1(name)), true);
-  keys->watch(form.findChild<platform::FlexGrid*>(QStringLiteral("Grid3")), false);
-  if (determinant != nullptr) {
-    determinant->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    determinant->setFocusPolicy(Qt::ClickFocus);
-    keys->watch(determinant, false);
-  }
-  if (panel != nullptr) {
-    panel->setFocusPolicy(Qt::ClickFocus);
-    keys->watch(panel, false);
-  }
+  platform::Label& value = *LabelDet;
+  const auto copy_determinant = [&value] { return value.hasSelectedText() ? value.selectedText() : value.text(); };
+  value.setTextInteractionFlags(Qt::TextSelectableByMouse);
+  value.setFocusPolicy(Qt::ClickFocus);
+  keys->watch(value, copy_determinant);
+  FrameDet->setFocusPolicy(Qt::ClickFocus);
+  keys->watch(*FrameDet, copy_determinant);
 }
 
 }  // namespace tolvane

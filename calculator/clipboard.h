@@ -1,15 +1,12 @@
 #pragma once
 
-// Copy and paste on the window: Ctrl+C on a grid copies its matrix as
-// tab-separated rows, Ctrl+C on the determinant panel copies the determinant, and
-// Ctrl+V on an input grid pastes a block of numbers from the current cell onwards.
+// Copy and paste of matrices: a grid's matrix as tab-separated rows, and a block of
+// numbers pasted from the current cell onwards. (Form1::install_clipboard puts them
+// on the keys.)
 
 #include <QString>
 #include <QStringList>
 #include <vector>
-
-class QKeyEvent;
-class QWidget;
 
 namespace tolvane {
 
@@ -34,15 +31,5 @@ std::vector<QStringList> parse_block(const QString& text, int max_rows, int max_
 // stored as given, as the cell editor stores typed text. Returns false, and changes
 // nothing, when a value does not convert.
 bool paste_block(platform::FlexGrid& grid, const QString& text);
-
-// True for Ctrl+C (Ctrl+V), also on a Russian keyboard layout, where the keys
-// carry the letters С and М.
-bool is_copy_key(const QKeyEvent& event);
-bool is_paste_key(const QKeyEvent& event);
-
-// Installs the copy and paste keys on Grid1, Grid2, Grid3 and the determinant
-// panel of the window `form`. The panel's label becomes selectable with the mouse
-// and the panel takes the focus when clicked, so that it can be copied.
-void install_clipboard(QWidget& form);
 
 }  // namespace tolvane

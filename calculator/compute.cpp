@@ -6,7 +6,7 @@
 #include <quorril/quorril.h>
 #include <string>
 
-#include "accessibility.h"
+#include "form1_accessibility.h"
 #include "form1.h"
 #include "messages.h"
 #include "order_bounds.h"

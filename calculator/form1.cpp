@@ -2,8 +2,6 @@
 
 #include <QWidget>
 
-#include "accessibility.h"
-#include "clipboard.h"
 #include "platform/controls.h"
 #include "platform/flex_grid.h"
 #include "platform/text_box.h"
@@ -14,27 +12,11 @@ Form1::Form1() {
   create_controls();
   connect_handlers();
   Form1_Load();
-  name_controls(*form_);
-  install_clipboard(*form_);
+  name_controls();
+  install_clipboard();
 }
 
-Form1::~Form1() {
-  // No handler may run while the controls go away.
-  for (platform::TextBox* box : form_->findChildren<platform::TextBox*>()) {
-    box->KeyDown = nullptr;
-    box->KeyPress = nullptr;
-    box->GotFocus = nullptr;
-    box->LostFocus = nullptr;
-  }
-  for (platform::FlexGrid* grid : form_->findChildren<platform::FlexGrid*>()) {
-    grid->KeyPress = nullptr;
-    grid->GotFocus = nullptr;
-    grid->LostFocus = nullptr;
-  }
-  for (platform::OptionButton* option : form_->findChildren<platform::OptionButton*>()) option->Click = nullptr;
-  Command1->Click = nullptr;
-  form_.reset();
-}
+Form1::~Form1() = default;
 
 QWidget* Form1::window() { return form_.get(); }
 
@@ -43,33 +25,33 @@ const WindowState& Form1::state() const { return st_; }
 void Form1::show() { form_->show(); }
 
 void Form1::connect_handlers() {
-  Option1->Click = [this] { Option1_Click(); };
-  Option2->Click = [this] { Option2_Click(); };
-  Option3->Click = [this] { Option3_Click(); };
-  Option4->Click = [this] { Option4_Click(); };
-  Option5->Click = [this] { Option5_Click(); };
-  Option6->Click = [this] { Option6_Click(); };
-  Command1->Click = [this] { Command1_Click(); };
+  handlers_.connect(Option1->Click, this, &Form1::Option1_Click);
+  handlers_.connect(Option2->Click, this, &Form1::Option2_Click);
+  handlers_.connect(Option3->Click, this, &Form1::Option3_Click);
+  handlers_.connect(Option4->Click, this, &Form1::Option4_Click);
+  handlers_.connect(Option5->Click, this, &Form1::Option5_Click);
+  handlers_.connect(Option6->Click, this, &Form1::Option6_Click);
+  handlers_.connect(Command1->Click, this, &Form1::Command1_Click);
 
-  TextN->KeyDown = [this](std::int16_t& KeyCode, std::int16_t Shift) { TextN_KeyDown(KeyCode, Shift); };
-  TextM->KeyDown = [this](std::int16_t& KeyCode, std::int16_t Shift) { TextM_KeyDown(KeyCode, Shift); };
-  TextN2->KeyDown = [this](std::int16_t& KeyCode, std::int16_t Shift) { TextN2_KeyDown(KeyCode, Shift); };
-  TextM2->KeyDown = [this](std::int16_t& KeyCode, std::int16_t Shift) { TextM2_KeyDown(KeyCode, Shift); };
-  TextN->LostFocus = [this] { TextN_LostFocus(); };
-  TextM->LostFocus = [this] { TextM_LostFocus(); };
-  TextN2->LostFocus = [this] { TextN2_LostFocus(); };
-  TextM2->LostFocus = [this] { TextM2_LostFocus(); };
+  handlers_.connect(TextN->KeyDown, this, &Form1::TextN_KeyDown);
+  handlers_.connect(TextM->KeyDown, this, &Form1::TextM_KeyDown);
+  handlers_.connect(TextN2->KeyDown, this, &Form1::TextN2_KeyDown);
+  handlers_.connect(TextM2->KeyDown, this, &Form1::TextM2_KeyDown);
+  handlers_.connect(TextN->LostFocus, this, &Form1::TextN_LostFocus);
+  handlers_.connect(TextM->LostFocus, this, &Form1::TextM_LostFocus);
+  handlers_.connect(TextN2->LostFocus, this, &Form1::TextN2_LostFocus);
+  handlers_.connect(TextM2->LostFocus, this, &Form1::TextM2_LostFocus);
 
-  Grid1->KeyPress = [this](std::int16_t& KeyAscii) { Grid1_KeyPress(KeyAscii); };
-  Grid2->KeyPress = [this](std::int16_t& KeyAscii) { Grid2_KeyPress(KeyAscii); };
-  Text1->KeyDown = [this](std::int16_t& KeyCode, std::int16_t Shift) { Text1_KeyDown(KeyCode, Shift); };
-  Text2->KeyDown = [this](std::int16_t& KeyCode, std::int16_t Shift) { Text2_KeyDown(KeyCode, Shift); };
-  Text1->KeyPress = [this](std::int16_t& KeyAscii) { Text1_KeyPress(KeyAscii); };
-  Text2->KeyPress = [this](std::int16_t& KeyAscii) { Text2_KeyPress(KeyAscii); };
-  Text1->GotFocus = [this] { Text1_GotFocus(); };
-  Text2->GotFocus = [this] { Text2_GotFocus(); };
-  Text1->LostFocus = [this] { Text1_LostFocus(); };
-  Text2->LostFocus = [this] { Text2_LostFocus(); };
+  handlers_.connect(Grid1->KeyPress, this, &Form1::Grid1_KeyPress);
+  handlers_.connect(Grid2->KeyPress, this, &Form1::Grid2_KeyPress);
+  handlers_.connect(Text1->KeyDown, this, &Form1::Text1_KeyDown);
+  handlers_.connect(Text2->KeyDown, this, &Form1::Text2_KeyDown);
+  handlers_.connect(Text1->KeyPress, this, &Form1::Text1_KeyPress);
+  handlers_.connect(Text2->KeyPress, this, &Form1::Text2_KeyPress);
+  handlers_.connect(Text1->GotFocus, this, &Form1::Text1_GotFocus);
+  handlers_.connect(Text2->GotFocus, this, &Form1::Text2_GotFocus);
+  handlers_.connect(Text1->LostFocus, this, &Form1::Text1_LostFocus);
+  handlers_.connect(Text2->LostFocus, this, &Form1::Text2_LostFocus);
 }
 
 }  // namespace tolvane

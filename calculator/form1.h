@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/form.h"
+#include "platform/handler.h"
+
 class QWidget;
 
 namespace tolvane {
@@ -42,7 +45,7 @@ enum Operation : std::int16_t {
 class Form1 {
  public:
   Form1();  // creates every control, then runs the Load handler
-  ~Form1();
+  ~Form1();  // no handler runs while the controls go away
   Form1(const Form1&) = delete;
   Form1& operator=(const Form1&) = delete;
 
@@ -54,6 +57,8 @@ class Form1 {
   // Construction (form1_layout.cpp).
   void create_controls();
   void connect_handlers();
+  void name_controls();      // the names screen readers say (form1_accessibility.cpp)
+  void install_clipboard();  // the copy and paste keys (clipboard.cpp)
 
   // Modes and grid shaping (form1_modes.cpp).
   void Form1_Load();
@@ -99,7 +104,10 @@ class Form1 {
   void Text2_LostFocus();
 
   WindowState st_;
-  std::unique_ptr<QWidget> form_;
+  std::unique_ptr<platform::Form> form_;
+  // After form_, so that it goes first: the controls' events no longer reach the
+  // handlers while form_ destroys the controls.
+  platform::HandlerScope handlers_;
 
   // The controls, all owned by form_.
   platform::TextBox* TextExpr = nullptr;

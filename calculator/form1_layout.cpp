@@ -49,13 +49,10 @@ void Form1::create_controls() {
   using platform::Shape;
   using platform::TextBox;
 
-  form_ = std::make_unique<QWidget>(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                                                 Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                                                 Qt::WindowCloseButtonHint);
+  form_ = std::make_unique<platform::Form>(kFormWidth, kFormHeight);
   QWidget* f = form_.get();
   f->setObjectName(QStringLiteral("Form1"));
-  f->setWindowTitle(QStringLiteral("Операции  с матрицами"));
-  f->setFixedSize(platform::twips_to_pixels(kFormWidth), platform::twips_to_pixels(kFormHeight));
+  form_->SetCaption(QStringLiteral("Операции  с матрицами"));
 
   TextExpr = named(new TextBox(f), "TextExpr", 12, true);
   place(*TextExpr, 120, 5520, 5535, 495);

@@ -6,6 +6,8 @@
 #include <QAccessible>
 #include <QAccessibleTableInterface>
 #include <QAccessibleWidget>
+#include <QEvent>
+#include <QLineEdit>
 #include <QTimer>
 #include <QVariant>
 
@@ -49,6 +51,25 @@ void notify_cell_changed(QTableWidget& grid, int row, int col) {
   QAccessible::updateAccessibility(&event);
 }
 
+class EditedCellDescription : public QObject {
+ public:
+  EditedCellDescription(QLineEdit& editor, const QTableWidget& grid) : QObject(&editor), grid_(grid) {
+    editor.installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::FocusIn) {
+      static_cast<QWidget*>(watched)->setAccessibleDescription(
+          QStringLiteral("%1, %2").arg(row_name(grid_.currentRow()), column_name(grid_.currentColumn())));
+    }
+    return false;
+  }
+
+ private:
+  const QTableWidget& grid_;
+};
+
 QAccessibleInterface* accessible_with_role(const QString& class_name, QObject* object) {
   auto* widget = qobject_cast<QWidget*>(object);
   if (widget == nullptr) return nullptr;
@@ -74,6 +95,8 @@ void notify_current_cell_focused(QTableWidget& grid) {
     QAccessible::updateAccessibility(&event);
   });
 }
+
+void describe_edited_cell(QLineEdit& editor, const QTableWidget& grid) { new EditedCellDescription(editor, grid); }
 
 void install_accessible_roles() {
   static const bool installed = [] {

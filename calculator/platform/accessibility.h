@@ -9,6 +9,8 @@
 #include <QTableWidget>
 #include <QTableWidgetItem>
 
+class QLineEdit;
+
 namespace tolvane::platform {
 
 // The item type of the grids. Its accessible text is worked out from the cell's
@@ -36,6 +38,11 @@ QString grid_cell_matrix(const QTableWidget& grid);
 // borderless frames and rectangle outlines inside it are panes (not "borders",
 // which desktop tools read as windows of their own). Call once, any number of times.
 void install_accessible_roles();
+
+// Describes, each time `editor` takes the focus, the cell of `grid` that it opens on
+// ("строка 2, столбец 1"), so that a reader says which element is being typed. The
+// grid's current cell is the cell the editor takes over when it receives the focus.
+void describe_edited_cell(QLineEdit& editor, const QTableWidget& grid);
 
 // Tells assistive technology that every cell of the grid may have changed (cell
 // writes in a batch raise no per-cell signal).

@@ -1,8 +1,9 @@
 #pragma once
 
 #include <exception>
-#include <stdexcept>
 #include <functional>
+#include <memory>
+#include <stdexcept>
 #include <utility>
 
 namespace tolvane::platform {
@@ -24,5 +25,29 @@ void fire(const std::function<void(Params...)>& handler, Args&&... args) noexcep
     report_unhandled_failure(std::runtime_error("unknown failure"));
   }
 }
+
+// Connects the event handlers of one owner (a form) to its controls and ties them
+// to the owner's lifetime: once the scope is gone, no handler it connected runs
+// any more, although the controls (and copies of their events) may outlive it.
+// Declared after the controls' owner in the form, the scope goes first, so that
+// nothing the toolkit raises while the controls are destroyed reaches the form.
+class HandlerScope {
+ public:
+  HandlerScope() = default;
+  ~HandlerScope() { *alive_ = false; }
+  HandlerScope(const HandlerScope&) = delete;
+  HandlerScope& operator=(const HandlerScope&) = delete;
+
+  // event = owner->method, for as long as this scope lives.
+  template <typename Owner, typename... Params>
+  void connect(std::function<void(Params...)>& event, Owner* owner, void (Owner::*method)(Params...)) {
+    event = [alive = alive_, owner, method](Params... args) {
+      if (*alive) (owner->*method)(std::forward<Params>(args)...);
+    };
+  }
+
+ private:
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
 
 }  // namespace tolvane::platform
