@@ -1,7 +1,7 @@
 #pragma once
 
 // The checks of StrToPost and CalcPost that both fuzz targets run: the library's answer
-// against the slow models of reference.h and against the rules of the postfix format.
+// against the slow models of literal_models.h and against the rules of the postfix format.
 
 #include <clocale>
 #include <cstdint>
@@ -9,7 +9,7 @@
 #include <string>
 
 #include "fuzz_check.h"
-#include "reference.h"
+#include "literal_models.h"
 
 namespace fuzz {
 
@@ -80,12 +80,12 @@ inline Translation check_str_to_post(const std::u16string& text) {
   FUZZ_CHECK(s == u"(" + upper + u")");
 
   std::u16string scanned;
-  FUZZ_CHECK(ref::postfix_by_scan(s, scanned) == got.result);
+  FUZZ_CHECK(literal::postfix_by_scan(s, scanned) == got.result);
   FUZZ_CHECK(got.postfix == scanned);
   for (const char16_t c : got.postfix) FUZZ_CHECK(is_token(c));
 
   std::u16string parsed;
-  FUZZ_CHECK(ref::postfix_by_grammar(upper, parsed) == (got.result == 1));
+  FUZZ_CHECK(literal::postfix_by_grammar(upper, parsed) == (got.result == 1));
   if (got.result == 1) {
     FUZZ_CHECK(got.postfix == parsed);
     FUZZ_CHECK(well_formed_postfix(got.postfix));
@@ -133,7 +133,7 @@ inline quorril::Status check_calc_post(const Evaluation& start) {
   Evaluation want = start;
   std::int16_t want_result = kUnsetOutput;
   const quorril::Status want_status =
-      ref::CalcPost(want.s, want.a, want.b, want.c, want.na, want.ma, want.nb, want.mb, want.nc, want.mc, want_result);
+      literal::CalcPost(want.s, want.a, want.b, want.c, want.na, want.ma, want.nb, want.mb, want.nc, want.mc, want_result);
   FUZZ_CHECK(status == want_status);
   FUZZ_CHECK(result == want_result);
   FUZZ_CHECK(got.nc == want.nc && got.mc == want.mc);

@@ -4,7 +4,7 @@
 //
 // Every call must end with one of the two errors or succeed, write its output only on
 // success, leave alone every array it only reads and every element past what it may write.
-// Where the literal model of reference.h is affordable, status, output and every element of
+// Where the literal model of literal_models.h is affordable, status, output and every element of
 // every array must also be exactly the model's. The first input byte picks the method.
 
 #include <fuzzer/FuzzedDataProvider.h>
@@ -17,7 +17,7 @@
 #include "expression_checks.h"
 #include "fuzz_check.h"
 #include "fuzz_input.h"
-#include "reference.h"
+#include "literal_models.h"
 
 namespace {
 
@@ -102,11 +102,11 @@ void elementwise(FuzzedDataProvider& in, bool difference) {
   if (difference) {
     run(start, roles.third, elements, true,
         call([](auto&... args) { return MatrClass{}.razn_matr(args...); }),
-        call([](auto&... args) { return fuzz::ref::razn_matr(args...); }));
+        call([](auto&... args) { return literal::razn_matr(args...); }));
   } else {
     run(start, roles.third, elements, true,
         call([](auto&... args) { return MatrClass{}.sum_matr(args...); }),
-        call([](auto&... args) { return fuzz::ref::sum_matr(args...); }));
+        call([](auto&... args) { return literal::sum_matr(args...); }));
   }
 }
 
@@ -125,7 +125,7 @@ void product(FuzzedDataProvider& in) {
         out.status = MatrClass{}.umn_matr(x[roles.first], x[roles.second], x[roles.third], na, ma, mb);
       },
       [&](Arrays& x, Outcome& out) {
-        out.status = fuzz::ref::umn_matr(x[roles.first], x[roles.second], x[roles.third], na, ma, mb);
+        out.status = literal::umn_matr(x[roles.first], x[roles.second], x[roles.third], na, ma, mb);
       });
 }
 
@@ -134,7 +134,7 @@ void sign(FuzzedDataProvider& in) {
   const std::int16_t y = in.ConsumeBool() ? fuzz::take_size(in) : in.ConsumeIntegral<std::int16_t>();
   run(
       Arrays{}, -1, 0, true, [&](Arrays&, Outcome& out) { out.status = MatrClass{}.zn(x, y, out.code); },
-      [&](Arrays&, Outcome& out) { out.status = fuzz::ref::zn(x, y, out.code); });
+      [&](Arrays&, Outcome& out) { out.status = literal::zn(x, y, out.code); });
 }
 
 void minor(FuzzedDataProvider& in) {
@@ -150,7 +150,7 @@ void minor(FuzzedDataProvider& in) {
   run(
       start, roles.second, writable, true,
       [&](Arrays& x, Outcome& out) { out.status = MatrClass{}.Mij(i, j, x[roles.first], x[roles.second], n); },
-      [&](Arrays& x, Outcome& out) { out.status = fuzz::ref::Mij(i, j, x[roles.first], x[roles.second], n); });
+      [&](Arrays& x, Outcome& out) { out.status = literal::Mij(i, j, x[roles.first], x[roles.second], n); });
 }
 
 // An order and its matrix. The expansion's cost is only paid when a holds all n*n elements,
@@ -176,7 +176,7 @@ void determinant(FuzzedDataProvider& in) {
   run(
       start, -1, 0, model_affordable(start[0], n, 7),
       [&](Arrays& x, Outcome& out) { out.status = MatrClass{}.det_matr(x[0], n, out.value); },
-      [&](Arrays& x, Outcome& out) { out.status = fuzz::ref::det_matr(x[0], n, out.value); });
+      [&](Arrays& x, Outcome& out) { out.status = literal::det_matr(x[0], n, out.value); });
 }
 
 void inverse(FuzzedDataProvider& in) {
@@ -188,7 +188,7 @@ void inverse(FuzzedDataProvider& in) {
       start, roles.second, n >= 1 ? reachable(long{n} * n) : 0, model_affordable(start[0], n, 6),
       [&](Arrays& x, Outcome& out) { out.status = MatrClass{}.obrat_matr(x[roles.first], x[roles.second], n, out.code); },
       [&](Arrays& x, Outcome& out) {
-        out.status = fuzz::ref::obrat_matr(x[roles.first], x[roles.second], n, out.code);
+        out.status = literal::obrat_matr(x[roles.first], x[roles.second], n, out.code);
       });
 }
 

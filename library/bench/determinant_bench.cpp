@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "cofactor_oracle.h"
+#include "literal_models.h"
 #include "quorril/quorril.h"
 
 namespace {
@@ -75,7 +75,7 @@ void Determinant(benchmark::State& state, FlatMatrix a) {
   PeakMemory peak;
   for (auto _ : state) {
     float d = 0;
-    const Status status = fast ? self.det_matr(a, n, d) : quorril::oracle::det_matr(self, a, n, d);
+    const Status status = fast ? self.det_matr(a, n, d) : literal::det_matr(a, n, d);
     if (status != Status::ok) state.SkipWithError("det_matr failed");
     benchmark::DoNotOptimize(d);
   }
@@ -92,8 +92,7 @@ void Inverse(benchmark::State& state) {
   PeakMemory peak;
   for (auto _ : state) {
     std::int16_t output = 0;
-    const Status status =
-        fast ? self.obrat_matr(a, b, n, output) : quorril::oracle::obrat_matr(self, a, b, n, output);
+    const Status status = fast ? self.obrat_matr(a, b, n, output) : literal::obrat_matr(a, b, n, output);
     if (status != Status::ok || output != 1) state.SkipWithError("obrat_matr gave no inverse");
     benchmark::DoNotOptimize(b.data());
   }

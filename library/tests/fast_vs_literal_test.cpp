@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "cofactor_oracle.h"
 #include "cofactor_table.h"
+#include "literal_models.h"
 #include "quorril/quorril.h"
 #include "test_support.h"
 
@@ -80,7 +80,7 @@ Outcome Determinant(bool fast, FlatMatrix a, std::int16_t n) {
   MatrClass self;
   float result = std::bit_cast<float>(kOutputSentinel);
   Outcome o;
-  o.status = fast ? self.det_matr(a, n, result) : quorril::oracle::det_matr(self, a, n, result);
+  o.status = fast ? self.det_matr(a, n, result) : literal::det_matr(a, n, result);
   o.output = Bits(result);
   o.a = Bits(a);
   return o;
@@ -91,7 +91,7 @@ Outcome Inverse(bool fast, FlatMatrix a, FlatMatrix b, std::int16_t n, bool alia
   std::int16_t result = 0x5a5a;
   FlatMatrix& target = alias ? a : b;
   Outcome o;
-  o.status = fast ? self.obrat_matr(a, target, n, result) : quorril::oracle::obrat_matr(self, a, target, n, result);
+  o.status = fast ? self.obrat_matr(a, target, n, result) : literal::obrat_matr(a, target, n, result);
   o.output = static_cast<std::uint16_t>(result);
   o.a = Bits(a);
   o.b_allocated = target.allocated();

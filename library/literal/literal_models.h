@@ -1,17 +1,17 @@
 #pragma once
 
 // Slow, literal models of the library's methods, written straight from their step-by-step
-// description and kept apart from the library's code, for the fuzz targets to compare
-// against: the same statuses, outputs and writes, element by element, in the same order.
-// The determinant is the plain recursive cofactor expansion, so it is only affordable for
-// small orders.
+// description and sharing none of the library's code, for the library tests, the library
+// benchmark and the fuzz targets to compare against: the same statuses, outputs and writes,
+// element by element, in the same order. The determinant is the plain recursive cofactor
+// expansion, so it is only affordable for small orders.
 
 #include <cstdint>
 #include <string>
 
 #include "quorril/quorril.h"
 
-namespace fuzz::ref {
+namespace literal {
 
 using quorril::FlatMatrix;
 using quorril::Status;
@@ -39,4 +39,4 @@ std::int16_t postfix_by_scan(const std::u16string& rewritten, std::u16string& re
 // The cost, in calls, of the literal determinant of order n (1 + n times that of n - 1).
 double expansion_calls(int n);
 
-}  // namespace fuzz::ref
+}  // namespace literal

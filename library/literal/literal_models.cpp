@@ -1,11 +1,11 @@
-#include "reference.h"
+#include "literal_models.h"
 
 #include <array>
 #include <cmath>
 #include <cstring>
 #include <vector>
 
-namespace fuzz::ref {
+namespace literal {
 namespace {
 
 struct Failed {
@@ -353,4 +353,4 @@ double expansion_calls(int n) {
   return calls;
 }
 
-}  // namespace fuzz::ref
+}  // namespace literal
