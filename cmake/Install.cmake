@@ -28,6 +28,9 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/library/include/quorril
   FILES_MATCHING PATTERN "*.h")
 
 install(EXPORT QuorrilTargets NAMESPACE Quorril:: DESTINATION ${QUORRIL_CMAKE_DIR} COMPONENT Development)
+# The same package in the build tree: find_package(Quorril) with Quorril_DIR set to the build directory gives
+# Quorril::quorril from there, without installing.
+export(EXPORT QuorrilTargets NAMESPACE Quorril:: FILE ${PROJECT_BINARY_DIR}/QuorrilTargets.cmake)
 configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/QuorrilConfig.cmake.in
   ${PROJECT_BINARY_DIR}/QuorrilConfig.cmake
   INSTALL_DESTINATION ${QUORRIL_CMAKE_DIR})

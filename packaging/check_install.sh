@@ -123,6 +123,25 @@ grep -qx "Quorril_DIR:PATH=$prefix/$libdir/cmake/Quorril" "$work/consumer/CMakeC
   { cat "$work/consumer.log" >&2; fail "the consumer project does not build"; }
 "$work/consumer/quorril_consumer" || fail "the consumer program (CMake package) failed"
 
+step "consumer project: find_package(Quorril) against the build tree"
+"$cmake" -S "$source/packaging/tests/consumer" -B "$work/consumer-build-tree" -G Ninja -DCMAKE_CXX_COMPILER="$cxx" \
+  -DQuorril_DIR="$build" -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF >"$work/consumer-build-tree.log" ||
+  { cat "$work/consumer-build-tree.log" >&2; fail "the consumer project does not configure against the build tree"; }
+"$cmake" --build "$work/consumer-build-tree" >>"$work/consumer-build-tree.log" ||
+  { cat "$work/consumer-build-tree.log" >&2; fail "the consumer project does not build against the build tree"; }
+found=$(ldd "$work/consumer-build-tree/quorril_consumer" | sed -n "s/^[[:space:]]*libquorril\.so\.$major => \([^ ]*\) .*/\1/p")
+[ -n "$found" ] && [ "$(realpath "$found")" = "$(realpath "$build/library/libquorril.so.$version")" ] ||
+  fail "the consumer of the build tree does not load its libquorril (ldd says: ${found:-not found})"
+"$work/consumer-build-tree/quorril_consumer" || fail "the consumer program (build tree) failed"
+
+step "consumer project: the source tree through add_subdirectory"
+"$cmake" -S "$source/packaging/tests/consumer" -B "$work/consumer-subproject" -G Ninja -DCMAKE_CXX_COMPILER="$cxx" \
+  -DQUORRIL_CONSUMER_SOURCE_DIR="$source" >"$work/consumer-subproject.log" ||
+  { cat "$work/consumer-subproject.log" >&2; fail "the consumer project does not configure with add_subdirectory"; }
+"$cmake" --build "$work/consumer-subproject" >>"$work/consumer-subproject.log" ||
+  { cat "$work/consumer-subproject.log" >&2; fail "the consumer project does not build with add_subdirectory"; }
+"$work/consumer-subproject/quorril_consumer" || fail "the consumer program (add_subdirectory) failed"
+
 # A 1.x package satisfies requests for 1.0 and for its own version, and refuses 0.9 and 2.0 (other APIs).
 mkdir -p "$work/versions"
 cat >"$work/versions/CMakeLists.txt" <<'EOF'
