@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # One entry point for building, running and testing Tolvane and Quorril.
 #   ./build.sh run          install what is missing, build, start the calculator
-#   ./build.sh test         install what is missing, build, run every test (plain and sanitized), fuzz 30 s each
+#   ./build.sh test         install what is missing, build, run every test (GCC, clang, sanitized), fuzz 30 s each
 #   ./build.sh bench        build in release mode and run the library and window benchmarks
 #   ./build.sh screenshot   make docs/screenshot.png of the window under Xvfb
 #   ./build.sh package      build the Debian package build/package/packages/tolvane_<version>_<arch>.deb
@@ -93,6 +93,10 @@ case "$cmd" in
     echo "== plain build"
     build_plain
     run_tests build/release
+    echo "== clang build"
+    configure build/clang -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++
+    cmake --build build/clang -j "$jobs"
+    run_tests build/clang
     echo "== AddressSanitizer + UndefinedBehaviorSanitizer"
     configure build/sanitize -DCMAKE_BUILD_TYPE=Debug -DTOLVANE_SANITIZE=address,undefined \
       -DTOLVANE_BUILD_BENCHMARKS=OFF

@@ -949,7 +949,7 @@ void Monkey::scroll_grid() {
   const bool sideways = rng_.percent(30);
   act(std::string("turn the wheel ") + (delta > 0 ? "up" : "down") + (sideways ? " with Alt" : "") + " over " +
           str(g->objectName()),
-      [this, g, delta, sideways] {
+      [g, delta, sideways] {
         QWidget* port = g->viewport();
         const QPointF local = port->rect().center();
         const QPointF global = port->mapToGlobal(local);
