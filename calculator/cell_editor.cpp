@@ -5,6 +5,7 @@
 #include "form1.h"
 #include "messages.h"
 #include "platform/event_pump.h"
+#include "platform/conversions.h"
 #include "platform/failure.h"
 #include "platform/flex_grid.h"
 #include "platform/key_codes.h"

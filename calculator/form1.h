@@ -3,11 +3,16 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "platform/form.h"
 #include "platform/handler.h"
 
 class QWidget;
+
+namespace quorril {
+class FlatMatrix;
+}
 
 namespace tolvane {
 
@@ -72,8 +77,13 @@ class Form1 {
   void Option5_Click();
   void Option6_Click();
 
-  // The "=" command (compute.cpp).
+  // The "=" command (compute.cpp): reads the grids, calls the library, shows the outcome.
+  struct Operands;
+  struct Outcome;
   void Command1_Click();
+  bool read_operands(Operands& m);  // false, after its message, when "=" can go no further
+  std::optional<Outcome> call_library(Operands& m);  // nothing when no operation is chosen
+  void show_outcome(const Outcome& out, const quorril::FlatMatrix& c);
   void show_message(const QString& text);
 
   // Size fields (size_fields.cpp).

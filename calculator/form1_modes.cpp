@@ -2,7 +2,7 @@
 #include "form1.h"
 #include "platform/controls.h"
 #include "platform/conversions.h"
-#include "platform/failure.h"
+#include "platform/checked16.h"
 #include "platform/flex_grid.h"
 #include "platform/text_box.h"
 

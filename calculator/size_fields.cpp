@@ -2,6 +2,7 @@
 // left; a refused text stays in the field, which keeps or regains the focus.
 #include "form1.h"
 #include "messages.h"
+#include "platform/conversions.h"
 #include "platform/failure.h"
 #include "platform/key_codes.h"
 #include "platform/text_box.h"

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstddef>
 
+#include "failure.h"
+
 namespace tolvane::platform {
 
 namespace {
@@ -189,12 +191,49 @@ class NumberReader {
   bool dropped_nonzero_ = false;  // a non-zero digit beyond the kept ones
 };
 
+// A plain integer, such as "0" or "-12", which nearly every grid cell holds: an optional "-" and one
+// to five ASCII digits, nothing else. Read directly, it gives what the reader gives for it in every
+// locale (ASCII digits and "-" are read in all of them). False when the text is no plain integer;
+// otherwise `value` is its value, or nothing outside -32768..32767.
+bool read_plain_integer(QStringView text, std::optional<std::int16_t>& value) {
+  const qsizetype start = (!text.isEmpty() && text.front() == u'-') ? 1 : 0;
+  const qsizetype digits = text.size() - start;
+  if (digits < 1 || digits > 5) {
+    return false;
+  }
+  std::int32_t magnitude = 0;
+  for (qsizetype i = start; i < text.size(); ++i) {
+    const char16_t c = text[i].unicode();
+    if (c < u'0' || c > u'9') {
+      return false;
+    }
+    magnitude = magnitude * 10 + (c - u'0');
+  }
+  const std::int32_t signed_value = start == 1 ? -magnitude : magnitude;
+  value.reset();
+  if (signed_value >= kMin && signed_value <= kMax) {
+    value = static_cast<std::int16_t>(signed_value);
+  }
+  return true;
+}
+
 }  // namespace
 
 QString integer_to_text(std::int16_t value) { return QString::number(value); }
 
 std::optional<std::int16_t> text_to_integer(const QString& text, const QLocale& locale) {
+  if (std::optional<std::int16_t> plain; read_plain_integer(text, plain)) {
+    return plain;
+  }
   return NumberReader(QStringView(text).trimmed(), locale).read();
+}
+
+std::int16_t integer_value(const QString& text) {
+  const std::optional<std::int16_t> value = text_to_integer(text);
+  if (!value) {
+    throw Failure("not a 16-bit number");
+  }
+  return *value;
 }
 
 std::optional<std::int16_t> float_to_integer(float value) {
@@ -226,6 +265,11 @@ QString float_to_text(float value, const QLocale& locale) {
   }
   if (value == 0.0f) {
     return QStringLiteral("0");  // also for negative zero
+  }
+  // Whole values below ten million, which most results are, are plain integers: what the general
+  // form below gives for them, without its work.
+  if (value > -1e7f && value < 1e7f && value == std::trunc(value)) {
+    return QString::number(static_cast<std::int32_t>(value));
   }
   // Seven significant digits of the exact value, correctly rounded: "d.dddddde+XX".
   std::array<char, 32> buffer{};

@@ -23,6 +23,10 @@ QString integer_to_text(std::int16_t value);
 // value is rounded exactly as written, so "32767.49999999999999999" still gives 32767.
 std::optional<std::int16_t> text_to_integer(const QString& text, const QLocale& locale = QLocale());
 
+// The same in the default locale, for handlers that check input by catching: throws Failure where
+// text_to_integer gives nothing.
+std::int16_t integer_value(const QString& text);
+
 // Rounds to the nearest whole number, halves to the even neighbour; nullopt outside
 // -32768..32767 and for infinities and NaN.
 std::optional<std::int16_t> float_to_integer(float value);

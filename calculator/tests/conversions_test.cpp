@@ -55,6 +55,7 @@ TEST_F(Conversions, TextToIntegerReadsNumbersInTheLocaleAndRoundsHalvesToEven) {
       {"+7", 7, 7},
       {"-0", 0, 0},
       {"007", 7, 7},
+      {"-007", -7, -7},
       {" \t 42 \n", 42, 42},
       {"\u00a05\u00a0", 5, 5},  // no-break spaces around the number are blanks too
       // The locale's separator only; the other one is no number.
@@ -89,6 +90,7 @@ TEST_F(Conversions, TextToIntegerReadsNumbersInTheLocaleAndRoundsHalvesToEven) {
       {"-32768,50000000000000000001", kNo, kNo},
       {"-32769", kNo, kNo},
       {"40000", kNo, kNo},
+      {"99999", kNo, kNo},
       {"99999999999999999999999999", kNo, kNo},
       {"00000000000000000000000000012", 12, 12},
       // Exponent forms, as the result grid shows large and small values.
@@ -228,6 +230,8 @@ TEST_F(Conversions, FloatToTextShowsSevenSignificantDigits) {
       {12345678901.0f, "1.234568E+10", "1,234568E+10"},
       {-12345678901.0f, "-1.234568E+10", "-1,234568E+10"},
       {10000000.0f, "1E+07", "1E+07"},
+      {-10000000.0f, "-1E+07", "-1E+07"},
+      {-9999999.0f, "-9999999", "-9999999"},
       {9999999.5f, "1E+07", "1E+07"},
       {1e-5f, "1E-05", "1E-05"},
       {-1.5e-5f, "-1.5E-05", "-1,5E-05"},
