@@ -137,6 +137,17 @@ TEST_F(AccessibilityFixture, TheResultGridDescribesItsSizeAndSmallResultsValueBy
   setSize("TextM2", "6");
   pressEquals();
   EXPECT_EQ(grid("Grid3")->accessibleDescription(), QStringLiteral("Строк: 6, столбцов: 6."));
+  // Twenty-five elements are the most that are spoken value by value.
+  setSize("TextN", "5");
+  setSize("TextM2", "5");
+  pressEquals();
+  QString spoken = QStringLiteral("Строк: 5, столбцов: 5.");
+  for (int row = 1; row <= 5; ++row) spoken += QStringLiteral(" Строка %1: 0; 0; 0; 0; 0.").arg(row);
+  EXPECT_EQ(grid("Grid3")->accessibleDescription(), spoken);
+  setSize("TextN", "2");
+  setSize("TextM2", "13");
+  pressEquals();
+  EXPECT_EQ(grid("Grid3")->accessibleDescription(), QStringLiteral("Строк: 2, столбцов: 13."));
 }
 
 TEST_F(AccessibilityFixture, TheEditorSaysWhichElementItEdits) {

@@ -56,6 +56,10 @@ const ResultCase kResults[] = {
      {3, 2, 3, 3, 1, {{"1", "2", "3"}, {"4", "5", "6"}}, {{"1"}, {"0"}, {"-1"}}, {}}, {{"-2"}, {"-2"}}},
     {"MultiplicationBeyondSevenDigitsShowsTheExponentForm", {3, 1, 1, 1, 1, {{"32767"}}, {{"32767"}}, {}},
      {{"1,073676E+09"}}},
+    // Whole values show as integers below ten million and in the exponent form from there on.
+    {"TenMillionIsTheFirstExponentForm",
+     {3, 3, 1, 1, 2, {{"1000"}, {"2151"}, {"-1000"}}, {{"10000", "4649"}}, {}},
+     {{"1E+07", "4649000"}, {"2,151E+07", "9999999"}, {"-1E+07", "-4649000"}}},
     {"NegativeZeroShowsAsZero", {3, 1, 1, 1, 1, {{"-1"}}, {{"0"}}, {}}, {{"0"}}},
     {"InverseWithDecimals", {5, 2, 2, 2, 2, {{"4", "7"}, {"2", "6"}}, {}, {}},
      {{"0,6", "-0,7"}, {"-0,2", "0,4"}}},
@@ -252,6 +256,27 @@ TEST_F(PanelTest, OrdersAboveTheBoundsAreRefused) {
   pressEquals();
   EXPECT_TRUE(shown("FrameDet"));
   EXPECT_EQ(label("LabelDet")->text(), QStringLiteral("8"));
+}
+
+TEST_F(PanelTest, TheOrderBoundsThemselvesCompute) {
+  const auto identity = [](int n) {
+    Table t(std::size_t(n), std::vector<QString>(std::size_t(n), QStringLiteral("0")));
+    for (int i = 0; i < n; ++i) t[std::size_t(i)][std::size_t(i)] = QStringLiteral("1");
+    return t;
+  };
+  chooseMode(4);
+  setSize("TextN", QString::number(kMaxDeterminantOrder));
+  fillMatrix("Grid1", identity(kMaxDeterminantOrder));
+  pressEquals();
+  EXPECT_TRUE(shown("FrameDet"));
+  EXPECT_EQ(label("LabelDet")->text(), QStringLiteral("1"));
+
+  chooseMode(5);
+  setSize("TextN", QString::number(kMaxInverseOrder));
+  fillMatrix("Grid1", identity(kMaxInverseOrder));
+  pressEquals();
+  ASSERT_TRUE(shown("Grid3"));
+  EXPECT_EQ(matrix("Grid3"), identity(kMaxInverseOrder));
 }
 
 TEST_F(PanelTest, TheLargestMatricesCompute) {

@@ -94,6 +94,14 @@ TEST(StrToPost, RejectsMalformedExpressionsAfterRewriting) {
       {u"A+\u20ac", u"(A+\u20ac)", u"A"},
       {u"A+\u4e00", u"(A+\u4e00)", u"A"},
       {u"A+?", u"(A+?)", u"A"},
+      // Characters the code page lacks whose low byte is a character of the language: "Ł" (0x41
+      // "A"), the asterism (0x42 "B"), "Ī" (0x2A "*"), and "ī", which upper-cases to "Ī".
+      {u"\u0141", u"(\u0141)", u""},
+      {u"A+\u2042", u"(A+\u2042)", u"A"},
+      {u"A\u012aB", u"(A\u012aB)", u"A"},
+      {u"B\u012bA", u"(B\u012aA)", u"B"},
+      // ASCII letters other than a and b are upper-cased too, the last one included.
+      {u"A+z", u"(A+Z)", u"A"},
       // The rewrite is the simple upper case of every code unit, whatever its script:
       // Cyrillic, Greek with iota subscript (one unit, not two), micro sign to Greek
       // Mu, y-diaeresis, circled and Roman-numeral letters; sharp s has none.
