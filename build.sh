@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # One entry point for building, running and testing Tolvane and Quorril.
-#   ./build.sh run          install what is missing, build, start the calculator
-#   ./build.sh test         install what is missing, build, run every test (GCC, clang, sanitized), fuzz 30 s each
+#   ./build.sh run          install what the window needs, build the program and library, start the calculator
+#   ./build.sh test         install what the tests need, build, run every test (GCC, clang, sanitized), fuzz 30 s each
 #   ./build.sh bench        build in release mode and run the library and window benchmarks
 #   ./build.sh screenshot   make docs/screenshot.png of the window under Xvfb
 #   ./build.sh package      build the Debian package build/package/packages/tolvane_<version>_<arch>.deb
@@ -11,27 +11,140 @@ cd "$(dirname "$0")"
 root=$PWD
 jobs=${TOLVANE_JOBS:-$(nproc)}  # TOLVANE_JOBS caps the parallel jobs on a shared machine
 
-packages_build=(cmake ninja-build g++ clang libclang-rt-14-dev pkg-config googletest libgtest-dev libgmock-dev
-  libbenchmark-dev qt6-base-dev qt6-base-private-dev libgl-dev fonts-dejavu-core)
+# What each command installs on a Debian 12 machine. The window needs Qt 6 Widgets with its platform plugins and
+# a font with Cyrillic glyphs; the tests add GoogleTest, Qt's private headers, clang (a second build and the fuzz
+# targets) and the tools of the packaging test; only the screenshot needs an X server, a window manager and the
+# tools that drive it.
+packages_window=(cmake ninja-build g++ qt6-base-dev libgl-dev fonts-dejavu-core)
+packages_test=("${packages_window[@]}" libbenchmark-dev clang libclang-rt-14-dev pkg-config googletest libgtest-dev libgmock-dev
+  qt6-base-private-dev desktop-file-utils appstream dpkg-dev file man-db)
+packages_bench=("${packages_window[@]}" libbenchmark-dev)
+packages_fuzz=(cmake ninja-build g++ clang libclang-rt-14-dev qt6-base-dev)
 packages_display=(xvfb xauth openbox xdotool imagemagick)
-packages_packaging=(desktop-file-utils appstream dpkg-dev file)
+packages_package=("${packages_window[@]}" dpkg-dev file)
 
-# Installs the Debian packages that are not there yet (needs root, or does nothing).
-ensure_packages() {
-  local missing=()
-  for p in "$@"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q '^install ok installed$' || missing+=("$p")
-  done
-  [ ${#missing[@]} -eq 0 ] && return 0
-  if [ "$(id -u)" -ne 0 ]; then
-    echo "build.sh: missing Debian packages: ${missing[*]} (run as root, or install them)" >&2
-    return 1
-  fi
-  echo "build.sh: installing ${missing[*]}"
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get -o DPkg::Lock::Timeout=600 update -qq
-  apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}"
+# --- Phases --------------------------------------------------------------------------------------------------------
+
+# phase NAME COMMAND [ARGS...]: runs one step of a command, with a line as it starts and its duration when it ends.
+# A failing step stops build.sh (set -e); the exit trap then reports the step and how long it ran.
+phase_name=
+phase_start=0
+phase() {
+  phase_name=$1
+  shift
+  phase_start=$SECONDS
+  echo "== $phase_name"
+  "$@"
+  echo "== $phase_name: done in $(duration $((SECONDS - phase_start)))"
+  phase_name=
 }
+duration() {
+  if [ "$1" -ge 60 ]; then echo "$(($1 / 60)) min $(($1 % 60)) s"; else echo "$1 s"; fi
+}
+on_exit() {
+  local status=$?
+  if [ -n "$phase_name" ] && [ "$status" -ne 0 ]; then
+    echo "== $phase_name: FAILED after $(duration $((SECONDS - phase_start)))" >&2
+  fi
+}
+trap on_exit EXIT
+
+# --- Debian packages -----------------------------------------------------------------------------------------------
+
+missing_packages() {
+  local p
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q '^install ok installed$' || echo "$p"
+  done | LC_ALL=C sort -u
+}
+
+# install_packages PACKAGES...: installs those that are missing. As root directly; otherwise through sudo where it is
+# available (saying so, with the line it runs), or it prints the line to run as root and stops.
+install_packages() {
+  local missing
+  mapfile -t missing < <(missing_packages "$@")
+  if [ ${#missing[@]} -eq 0 ]; then
+    echo "build.sh: the Debian packages this command needs are all installed"
+    return 0
+  fi
+  local install=(apt-get -o DPkg::Lock::Timeout=600 install -y --no-install-recommends "${missing[@]}")
+  if [ "$(id -u)" -eq 0 ]; then
+    echo "build.sh: installing ${#missing[@]} Debian packages: ${install[*]}"
+    DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 update -q
+    DEBIAN_FRONTEND=noninteractive "${install[@]}"
+  elif command -v sudo >/dev/null; then
+    echo "build.sh: installing ${#missing[@]} missing Debian packages through sudo (it may ask for your password):"
+    echo "  sudo ${install[*]}"
+    sudo apt-get -o DPkg::Lock::Timeout=600 update -q
+    sudo "${install[@]}"
+  else
+    echo "build.sh: ${#missing[@]} Debian packages are missing; as root, run:" >&2
+    echo "  apt-get update && ${install[*]}" >&2
+    exit 1
+  fi
+}
+
+# --- Who builds ----------------------------------------------------------------------------------------------------
+
+# Run as root (through sudo, su or a root shell) in a checkout that belongs to a user, build.sh installs the packages
+# as root and then goes on as that user, so that build/ and everything else it writes in the checkout stays the
+# user's. Returns without coming back when it re-runs the command as the owner.
+continue_as_owner() {
+  local owner
+  owner=$(stat -c %u "$root")
+  [ "$(id -u)" -eq 0 ] && [ "$owner" -ne 0 ] || return 0
+  local user home group
+  user=$(getent passwd "$owner" | cut -d: -f1)
+  home=$(getent passwd "$owner" | cut -d: -f6)
+  group=$(getent passwd "$owner" | cut -d: -f4)
+  if [ -z "$user" ]; then
+    echo "build.sh: the checkout belongs to uid $owner, which has no account here; run build.sh as its owner" >&2
+    exit 1
+  fi
+  echo "build.sh: going on as $user, who owns the checkout"
+  exec setpriv --reuid="$owner" --regid="$group" --init-groups -- \
+    env HOME="$home" USER="$user" LOGNAME="$user" TOLVANE_PHASES_DONE=packages "$root/build.sh" "$@"
+}
+
+# A build directory left by an earlier run as root cannot be written by the user: say how to clear it.
+check_writable() {
+  local dir
+  for dir in "$@"; do
+    if [ -e "$dir" ] && [ -n "$(find "$dir" ! -user "$(id -u)" -print -quit 2>/dev/null)" ]; then
+      echo "build.sh: $dir holds files of another user (an earlier run as root?); remove it with: sudo rm -rf $dir" >&2
+      exit 1
+    fi
+  done
+}
+
+# needs PACKAGES...: the package phase of a command (done once, before build.sh goes on as the checkout's owner).
+needs() {
+  if [ "${TOLVANE_PHASES_DONE:-}" != packages ]; then
+    phase "Debian packages" install_packages "$@"
+  fi
+}
+
+# --- The display ---------------------------------------------------------------------------------------------------
+
+# The same rule as the program's: a platform chosen explicitly, or a Wayland or X display that can be reached.
+display_reachable() {
+  [ -n "${QT_QPA_PLATFORM:-}" ] && return 0
+  if [ -n "${WAYLAND_DISPLAY:-}" ]; then
+    local socket=$WAYLAND_DISPLAY
+    [[ $socket == /* ]] || socket=${XDG_RUNTIME_DIR:-/nonexistent}/$socket
+    [ -S "$socket" ] && return 0
+  fi
+  if [ -n "${DISPLAY:-}" ]; then
+    local host=${DISPLAY%%:*} number=${DISPLAY#*:}
+    number=${number%%.*}
+    # A display on another host (or a forwarded one) can only be tried; a local one has its socket here.
+    if [ -n "$host" ] && [ "$host" != unix ]; then return 0; fi
+    [ -S "/tmp/.X11-unix/X$number" ] && return 0
+  fi
+  return 1
+}
+
+# --- Builds --------------------------------------------------------------------------------------------------------
 
 # configure DIR [cmake options...]
 configure() {
@@ -40,9 +153,32 @@ configure() {
   cmake -S "$root" -B "$dir" -G Ninja -DTOLVANE_WERROR=ON "$@" >/dev/null
 }
 
+# build DIR [cmake --build options...]
+build() {
+  local dir=$1
+  shift
+  cmake --build "$dir" -j "$jobs" "$@"
+}
+
+# The program and its library alone, for run and screenshot: no tests, no benchmarks.
+build_window() {
+  configure build/run -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOLVANE_BUILD_TESTS=OFF -DTOLVANE_BUILD_BENCHMARKS=OFF
+  build build/run --target tolvane
+}
+
 build_plain() {
   configure build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
-  cmake --build build/release -j "$jobs"
+  build build/release
+}
+
+build_clang() {
+  configure build/clang -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++
+  build build/clang
+}
+
+build_sanitize() {
+  configure build/sanitize -DCMAKE_BUILD_TYPE=Debug -DTOLVANE_SANITIZE=address,undefined -DTOLVANE_BUILD_BENCHMARKS=OFF
+  build build/sanitize
 }
 
 run_tests() {
@@ -50,15 +186,22 @@ run_tests() {
   QT_QPA_PLATFORM=offscreen ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 600
 }
 
-# run_fuzzers SECONDS: builds the libFuzzer targets with clang in build/fuzz and runs each one for
-# SECONDS on a scratch copy of its seed corpus (fuzz/corpus/<target>, which stays as it is). A crash,
-# a sanitizer report, a failed check or a hang fails the command; the input that caused it is kept in
-# build/fuzz/artifacts/.
+run_sanitized_tests() {
+  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    run_tests build/sanitize
+}
+
+build_fuzzers() {
+  configure build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DTOLVANE_BUILD_FUZZERS=ON \
+    -DTOLVANE_BUILD_WINDOW=OFF -DTOLVANE_BUILD_TESTS=OFF -DTOLVANE_BUILD_BENCHMARKS=OFF
+  build build/fuzz
+}
+
+# run_fuzzers SECONDS: runs each libFuzzer target of build/fuzz for SECONDS on a scratch copy of its seed corpus
+# (fuzz/corpus/<target>, which stays as it is). A crash, a sanitizer report, a failed check or a hang fails the
+# command; the input that caused it is kept in build/fuzz/artifacts/.
 run_fuzzers() {
   local seconds=$1 dir=build/fuzz target name scratch status
-  configure "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DTOLVANE_BUILD_FUZZERS=ON \
-    -DTOLVANE_BUILD_WINDOW=OFF -DTOLVANE_BUILD_TESTS=OFF -DTOLVANE_BUILD_BENCHMARKS=OFF
-  cmake --build "$dir" -j "$jobs"
   mkdir -p "$dir/artifacts"
   scratch=$(mktemp -d)
   for target in "$dir"/fuzz/fuzz_*; do
@@ -66,7 +209,7 @@ run_fuzzers() {
     name=$(basename "$target")
     mkdir -p "$scratch/$name"
     [ -d "fuzz/corpus/$name" ] && cp -R "fuzz/corpus/$name/." "$scratch/$name/"
-    echo "== fuzzing $name for $seconds s"
+    echo "build.sh: fuzzing $name for $seconds s"
     status=0
     "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 -print_final_stats=1 \
       -artifact_prefix="$root/$dir/artifacts/$name-" "$scratch/$name" >"$scratch/$name.log" 2>&1 || status=$?
@@ -81,54 +224,80 @@ run_fuzzers() {
   rm -rf "$scratch"
 }
 
+build_bench() {
+  configure build/bench -DCMAKE_BUILD_TYPE=Release -DTOLVANE_BUILD_TESTS=OFF
+  build build/bench
+}
+
+run_bench() {
+  local b
+  for b in build/bench/library/bench/quorril_bench build/bench/calculator/bench/tolvane_bench; do
+    if [ -x "$b" ]; then "$b" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true "$@"; fi
+  done
+}
+
+build_packages() {
+  configure build/package -DCMAKE_BUILD_TYPE=Release -DTOLVANE_BUILD_TESTS=OFF -DTOLVANE_BUILD_BENCHMARKS=OFF
+  build build/package
+  (cd build/package && cpack)
+}
+
+# --- Commands ------------------------------------------------------------------------------------------------------
+
 cmd=${1:-}
 case "$cmd" in
   run)
-    ensure_packages "${packages_build[@]}"
-    build_plain
-    exec build/release/calculator/tolvane
+    # Without a display the window cannot open: say so before spending minutes on packages and a build.
+    if ! display_reachable; then
+      echo "build.sh: не найден дисплей: задайте DISPLAY или WAYLAND_DISPLAY (или QT_QPA_PLATFORM=offscreen для невидимого окна) / no display found: set DISPLAY or WAYLAND_DISPLAY (or QT_QPA_PLATFORM=offscreen for a window nobody sees)" >&2
+      exit 1
+    fi
+    needs "${packages_window[@]}"
+    continue_as_owner "$@"
+    check_writable build/run
+    phase "build the program and library (build/run)" build_window
+    exec build/run/calculator/tolvane "${@:2}"
     ;;
   test)
-    ensure_packages "${packages_build[@]}" "${packages_display[@]}" "${packages_packaging[@]}"
-    echo "== plain build"
-    build_plain
-    run_tests build/release
-    echo "== clang build"
-    configure build/clang -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++
-    cmake --build build/clang -j "$jobs"
-    run_tests build/clang
-    echo "== AddressSanitizer + UndefinedBehaviorSanitizer"
-    configure build/sanitize -DCMAKE_BUILD_TYPE=Debug -DTOLVANE_SANITIZE=address,undefined \
-      -DTOLVANE_BUILD_BENCHMARKS=OFF
-    cmake --build build/sanitize -j "$jobs"
-    ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-      run_tests build/sanitize
-    echo "== libFuzzer targets"
-    run_fuzzers 30
+    needs "${packages_test[@]}"
+    continue_as_owner "$@"
+    check_writable build/release build/clang build/sanitize build/fuzz
+    phase "plain build (build/release)" build_plain
+    phase "plain tests" run_tests build/release
+    phase "clang build (build/clang)" build_clang
+    phase "clang tests" run_tests build/clang
+    phase "AddressSanitizer + UndefinedBehaviorSanitizer build (build/sanitize)" build_sanitize
+    phase "sanitized tests" run_sanitized_tests
+    phase "libFuzzer build (build/fuzz)" build_fuzzers
+    phase "libFuzzer targets, 30 s each" run_fuzzers 30
     echo "build.sh: all tests passed"
     ;;
   bench)
-    ensure_packages "${packages_build[@]}"
-    configure build/bench -DCMAKE_BUILD_TYPE=Release -DTOLVANE_BUILD_TESTS=OFF
-    cmake --build build/bench -j "$jobs"
-    for b in build/bench/library/bench/quorril_bench build/bench/calculator/bench/tolvane_bench; do
-      if [ -x "$b" ]; then "$b" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true "${@:2}"; fi
-    done
+    needs "${packages_bench[@]}"
+    continue_as_owner "$@"
+    check_writable build/bench
+    phase "release build (build/bench)" build_bench
+    phase "benchmarks" run_bench "${@:2}"
     ;;
   package)
-    ensure_packages "${packages_build[@]}" "${packages_packaging[@]}"
-    configure build/package -DCMAKE_BUILD_TYPE=Release -DTOLVANE_BUILD_TESTS=OFF -DTOLVANE_BUILD_BENCHMARKS=OFF
-    cmake --build build/package -j "$jobs"
-    (cd build/package && cpack)
+    needs "${packages_package[@]}"
+    continue_as_owner "$@"
+    check_writable build/package
+    phase "Debian packages (build/package)" build_packages
     ;;
   fuzz)
-    ensure_packages "${packages_build[@]}"
-    run_fuzzers "${2:-600}"
+    needs "${packages_fuzz[@]}"
+    continue_as_owner "$@"
+    check_writable build/fuzz
+    phase "libFuzzer build (build/fuzz)" build_fuzzers
+    phase "libFuzzer targets, ${2:-600} s each" run_fuzzers "${2:-600}"
     ;;
   screenshot)
-    ensure_packages "${packages_build[@]}" "${packages_display[@]}"
-    build_plain
-    tools/screenshot.sh build/release/calculator/tolvane docs/screenshot.png
+    needs "${packages_window[@]}" "${packages_display[@]}"
+    continue_as_owner "$@"
+    check_writable build/run
+    phase "build the program and library (build/run)" build_window
+    phase "screenshot (docs/screenshot.png)" tools/screenshot.sh build/run/calculator/tolvane docs/screenshot.png
     ;;
   *)
     sed -n '2,8p' "$0" | sed 's/^# \{0,1\}//'
