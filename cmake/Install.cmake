@@ -11,6 +11,7 @@
 #   share/applications/tolvane.desktop
 #   share/icons/hicolor/scalable/apps/tolvane.svg
 #   share/metainfo/org.tolvane.Tolvane.metainfo.xml
+#   share/man/man1/tolvane.1
 
 include(CMakePackageConfigHelpers)
 
@@ -79,4 +80,5 @@ if(TARGET tolvane)
     DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps COMPONENT Runtime)
   install(FILES ${PROJECT_SOURCE_DIR}/data/${TOLVANE_APPSTREAM_ID}.metainfo.xml
     DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo COMPONENT Runtime)
+  install(FILES ${PROJECT_SOURCE_DIR}/data/tolvane.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT Runtime)
 endif()
