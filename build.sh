@@ -4,7 +4,7 @@
 #   ./build.sh test         install what the tests need, build, run every test (GCC, clang, sanitized), fuzz 30 s each
 #   ./build.sh bench        build in release mode and run the library and window benchmarks
 #   ./build.sh screenshot   make docs/screenshot.png of the window under Xvfb
-#   ./build.sh package      build the Debian package build/package/packages/tolvane_<version>_<arch>.deb
+#   ./build.sh package      build the Debian packages tolvane, libquorril1 and libquorril-dev in build/package/
 #   ./build.sh fuzz [secs]  build the libFuzzer targets and run each for secs seconds (default 600)
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -13,15 +13,16 @@ jobs=${TOLVANE_JOBS:-$(nproc)}  # TOLVANE_JOBS caps the parallel jobs on a share
 
 # What each command installs on a Debian 12 machine. The window needs Qt 6 Widgets with its platform plugins and
 # a font with Cyrillic glyphs; the tests add GoogleTest, Qt's private headers, clang (a second build and the fuzz
-# targets) and the tools of the packaging test; only the screenshot needs an X server, a window manager and the
+# targets), the tools of the packaging test and what builds and checks the Debian packages; only the screenshot needs an X server, a window manager and the
 # tools that drive it.
 packages_window=(cmake ninja-build g++ qt6-base-dev libgl-dev fonts-dejavu-core)
-packages_test=("${packages_window[@]}" libbenchmark-dev clang libclang-rt-14-dev pkg-config googletest libgtest-dev libgmock-dev
-  qt6-base-private-dev desktop-file-utils appstream dpkg-dev file man-db)
+packages_debian=(debhelper dpkg-dev make lintian man-db)
+packages_test=("${packages_window[@]}" libbenchmark-dev clang libclang-rt-14-dev pkg-config googletest libgtest-dev
+  libgmock-dev qt6-base-private-dev desktop-file-utils appstream "${packages_debian[@]}")
 packages_bench=("${packages_window[@]}" libbenchmark-dev)
 packages_fuzz=(cmake ninja-build g++ clang libclang-rt-14-dev qt6-base-dev)
 packages_display=(xvfb xauth openbox xdotool imagemagick)
-packages_package=("${packages_window[@]}" dpkg-dev file)
+packages_package=("${packages_window[@]}" "${packages_debian[@]}")
 
 # --- Phases --------------------------------------------------------------------------------------------------------
 
@@ -236,10 +237,9 @@ run_bench() {
   done
 }
 
+# The packages tolvane, libquorril1 and libquorril-dev from debian/, checked with lintian and check_debs.sh.
 build_packages() {
-  configure build/package -DCMAKE_BUILD_TYPE=Release -DTOLVANE_BUILD_TESTS=OFF -DTOLVANE_BUILD_BENCHMARKS=OFF
-  build build/package
-  (cd build/package && cpack)
+  packaging/build_debs.sh build/package "$jobs"
 }
 
 # --- Commands ------------------------------------------------------------------------------------------------------
@@ -261,7 +261,7 @@ case "$cmd" in
   test)
     needs "${packages_test[@]}"
     continue_as_owner "$@"
-    check_writable build/release build/clang build/sanitize build/fuzz
+    check_writable build/release build/clang build/sanitize build/fuzz build/package
     phase "plain build (build/release)" build_plain
     phase "plain tests" run_tests build/release
     phase "clang build (build/clang)" build_clang
@@ -270,6 +270,7 @@ case "$cmd" in
     phase "sanitized tests" run_sanitized_tests
     phase "libFuzzer build (build/fuzz)" build_fuzzers
     phase "libFuzzer targets, 30 s each" run_fuzzers 30
+    phase "Debian packages (build/package)" build_packages
     echo "build.sh: all tests passed"
     ;;
   bench)

@@ -1,10 +1,9 @@
 #!/usr/bin/env bash
 # Checks what users get from a build: `cmake --install` into an empty prefix yields exactly the expected files,
 # the installed CMake package and pkg-config file build and run a consumer program, the desktop entry and the
-# AppStream metadata validate, and the Debian package built by CPack has the right control fields and files,
-# unpacks, and its program starts (offscreen) with the library it carries.
+# AppStream metadata validate. (The Debian packages have their own check, check_debs.sh.)
 #
-#   check_install.sh --build-dir DIR --source-dir DIR --libdir lib --config CONFIG --cmake CMAKE --cpack CPACK
+#   check_install.sh --build-dir DIR --source-dir DIR --libdir lib --config CONFIG --cmake CMAKE
 #                    --version 1.0.0 --appstream-id ID
 # Registered as the CTest test "packaging"; the build directory must be fully built.
 set -euo pipefail
@@ -16,7 +15,6 @@ while [ $# -gt 0 ]; do
     --libdir) libdir=$2 ;;
     --config) config=$2 ;;
     --cmake) cmake=$2 ;;
-    --cpack) cpack=$2 ;;
     --version) version=$2 ;;
     --appstream-id) appstream_id=$2 ;;
     *) echo "check_install.sh: unknown argument $1" >&2; exit 2 ;;
@@ -24,7 +22,7 @@ while [ $# -gt 0 ]; do
   shift 2
 done
 : "${build:?--build-dir missing}" "${source:?--source-dir missing}" "${libdir:?--libdir missing}"
-: "${cmake:?--cmake missing}" "${cpack:?--cpack missing}" "${version:?--version missing}"
+: "${cmake:?--cmake missing}" "${version:?--version missing}"
 : "${appstream_id:?--appstream-id missing}"
 config=${config:-}
 
@@ -34,18 +32,12 @@ fail() {
 }
 step() { echo "== $*"; }
 
-for tool in desktop-file-validate appstreamcli dpkg-deb dpkg-shlibdeps file readelf nm pkg-config ninja; do
+for tool in desktop-file-validate appstreamcli readelf nm pkg-config ninja; do
   command -v "$tool" >/dev/null || fail "$tool is not installed (./build.sh test installs it)"
 done
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/tolvane-packaging.XXXXXX")
-program=
-# Ends a program still running from a failed check, then removes the scratch tree.
-cleanup() {
-  if [ -n "$program" ]; then kill -KILL "$program" 2>/dev/null || true; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
+trap 'rm -rf "$work"' EXIT
 prefix=$work/prefix
 # Nothing below may find the library through the environment.
 unset LD_LIBRARY_PATH
@@ -69,6 +61,7 @@ expected_files() {
     echo "$libdir/pkgconfig/quorril.pc"
     echo "share/applications/tolvane.desktop"
     echo "share/icons/hicolor/scalable/apps/tolvane.svg"
+    echo "share/man/man1/tolvane.1"
     echo "share/metainfo/$appstream_id.metainfo.xml"
   } | LC_ALL=C sort
 }
@@ -187,78 +180,5 @@ step "desktop entry and AppStream metadata"
 desktop-file-validate "$prefix/share/applications/tolvane.desktop" || fail "desktop-file-validate refuses tolvane.desktop"
 appstreamcli validate --no-net "$prefix/share/metainfo/$appstream_id.metainfo.xml" ||
   fail "appstreamcli refuses $appstream_id.metainfo.xml"
-
-step "Debian package (CPack)"
-"$cpack" --config "$build/CPackConfig.cmake" -B "$work/cpack" ${config:+-C "$config"} >"$work/cpack.log" 2>&1 ||
-  { cat "$work/cpack.log" >&2; fail "cpack failed"; }
-arch=$(dpkg --print-architecture)
-deb=$work/cpack/tolvane_${version}_${arch}.deb
-[ -f "$deb" ] || fail "no tolvane_${version}_${arch}.deb; cpack made: $(cd "$work/cpack" && ls -- *.deb 2>/dev/null)"
-
-dpkg-deb -f "$deb" >"$work/control"
-field() { sed -n "s/^$1: //p" "$work/control"; }
-[ "$(field Package)" = tolvane ] || fail "Package is '$(field Package)'"
-[ "$(field Version)" = "$version" ] || fail "Version is '$(field Version)'"
-[ "$(field Architecture)" = "$arch" ] || fail "Architecture is '$(field Architecture)'"
-[ "$(field Section)" = math ] || fail "Section is '$(field Section)'"
-[ -n "$(field Maintainer)" ] || fail "no Maintainer"
-[ -n "$(field Description)" ] || fail "no Description"
-depends=$(field Depends)
-# The package names of Depends, without versions and alternatives.
-depends_names=$(echo "$depends" | tr ',' '\n' | sed 's/(.*)//; s/|.*//; s/[[:space:]]//g')
-for dep in libc6 libstdc++6 libqt6core6 libqt6widgets6; do
-  grep -qxF "$dep" <<<"$depends_names" || fail "Depends lacks $dep: $depends"
-done
-[[ $depends != *quorril* ]] || fail "Depends names the library that the package itself holds: $depends"
-
-# dpkg-deb -c lists "mode owner size date time ./usr/path[ -> target]"; directories end in "/".
-deb_files=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sed 's|^\./usr/||' | LC_ALL=C sort)
-same_list "the package's files differ from the expected ones under /usr" "$(expected_files)" "$deb_files"
-
-step "unpacked package: layout and one offscreen start"
-root=$work/root
-dpkg -x "$deb" "$root"
-check_layout "$root/usr"
-grep -qx "prefix=/usr" "$root/usr/$libdir/pkgconfig/quorril.pc" || fail "the package's quorril.pc does not name /usr"
-appstreamcli validate-tree --no-net "$root" || fail "appstreamcli validate-tree refuses the unpacked package"
-
-# The program takes no option and runs until it is ended. It counts as started when, still running, it has
-# mapped the library of the unpacked package (not one from elsewhere) and shown its window: Qt's backing-store
-# message appears when a top-level widget is first shown. Then it is ended with SIGTERM; a crash or an early exit
-# before that is a failure.
-QT_QPA_PLATFORM=offscreen QT_LOGGING_RULES="qt.qpa.backingstore.debug=true" \
-  "$root/usr/bin/tolvane" >"$work/run.log" 2>&1 </dev/null &
-program=$!
-shown=no
-for _ in $(seq 100); do # up to 10 s, for a loaded machine
-  kill -0 "$program" 2>/dev/null || break
-  if grep -q '^qt\.qpa\.backingstore' "$work/run.log"; then
-    shown=yes
-    break
-  fi
-  sleep 0.1
-done
-sleep 1 # a crash right after the window appears still counts
-if ! kill -0 "$program" 2>/dev/null; then
-  status=0
-  wait "$program" || status=$?
-  program=
-  cat "$work/run.log" >&2
-  fail "the unpacked tolvane ended by itself with status $status instead of running"
-fi
-library=$(realpath "$root/usr/$libdir/libquorril.so.$version")
-mapped=$(awk -v lib="$library" '$6 == lib' "/proc/$program/maps" | wc -l)
-kill -TERM "$program"
-for _ in $(seq 50); do # a program that ignores SIGTERM must not hang the check
-  kill -0 "$program" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$program" 2>/dev/null && fail "the unpacked tolvane did not end within 5 s of SIGTERM"
-status=0
-wait "$program" || status=$?
-program=
-[ "$mapped" -gt 0 ] || fail "the running tolvane did not map $library"
-[ "$shown" = yes ] || { cat "$work/run.log" >&2; fail "the unpacked tolvane showed no window within 10 s"; }
-[ "$status" -eq 143 ] || { cat "$work/run.log" >&2; fail "the unpacked tolvane ended with status $status on SIGTERM"; }
 
 echo "check_install.sh: all packaging checks passed"
