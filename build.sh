@@ -22,6 +22,8 @@ packages_test=("${packages_window[@]}" libbenchmark-dev clang libclang-rt-14-dev
 packages_bench=("${packages_window[@]}" libbenchmark-dev)
 packages_fuzz=(cmake ninja-build g++ clang libclang-rt-14-dev qt6-base-dev)
 packages_display=(xvfb xauth openbox xdotool imagemagick)
+# The screen-reader test reads the window over AT-SPI under Xvfb and openbox, with a D-Bus session of its own.
+packages_test+=(xvfb xauth openbox xdotool dbus-daemon at-spi2-core python3-pyatspi)
 packages_package=("${packages_window[@]}" "${packages_debian[@]}")
 
 # --- Phases --------------------------------------------------------------------------------------------------------
@@ -264,6 +266,7 @@ case "$cmd" in
     check_writable build/release build/clang build/sanitize build/fuzz build/package
     phase "plain build (build/release)" build_plain
     phase "plain tests" run_tests build/release
+    phase "screen-reader test (AT-SPI)" calculator/tests/atspi/run.sh build/release/calculator/tolvane
     phase "clang build (build/clang)" build_clang
     phase "clang tests" run_tests build/clang
     phase "AddressSanitizer + UndefinedBehaviorSanitizer build (build/sanitize)" build_sanitize

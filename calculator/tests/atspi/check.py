@@ -1,0 +1,242 @@
+"""Reads the running calculator over AT-SPI, as a screen reader does, and drives it
+with the mouse and keyboard (xdotool) and the accessible actions. Exits non-zero with a message
+naming the first check that failed.
+
+    check.py PID    (the calculator's process id, started by run.sh)
+"""
+
+import subprocess
+import sys
+import time
+
+import pyatspi
+from gi.repository import GLib
+
+TIMEOUT = 15.0  # seconds that any expected change may take
+
+events = []  # (type, role name, name, description) of every event received
+
+
+def on_event(event):
+    try:
+        source = event.source
+        events.append((event.type, source.getRoleName(), source.name or "", source.description or ""))
+    except Exception:  # a source that went away meanwhile
+        pass
+
+
+def pump(seconds=0.05):
+    """Lets the bus deliver events for a moment."""
+    context = GLib.MainContext.default()
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        while context.pending():
+            context.iteration(False)
+        time.sleep(0.01)
+
+
+def fail(message):
+    print(f"atspi: FAILED: {message}", file=sys.stderr)
+    sys.exit(1)
+
+
+def ok(message):
+    print(f"atspi: ok: {message}")
+
+
+def wait_for(what, probe):
+    """Calls probe until it returns something true; fails naming `what` after TIMEOUT."""
+    end = time.monotonic() + TIMEOUT
+    last = None
+    while time.monotonic() < end:
+        try:
+            last = probe()
+        except Exception as error:  # objects come and go while the window changes
+            last = error
+        if last and not isinstance(last, Exception):
+            return last
+        pump(0.1)
+    fail(f"{what} (last seen: {last!r})")
+
+
+def walk(node):
+    yield node
+    if node.getRole() == pyatspi.ROLE_TABLE:
+        return  # cells are read through the table interface
+    for child in node:
+        if child is not None:
+            yield from walk(child)
+
+
+def find(root, role, name):
+    for node in walk(root):
+        if node.getRole() == role and node.name == name:
+            return node
+    return None
+
+
+def states(node):
+    return node.getState()
+
+
+def cell_name(table, row, col):
+    return cell(table, row, col).name
+
+
+def xdotool(*args):
+    subprocess.run(["xdotool", *args], check=True)
+
+
+def type_text(text):
+    xdotool("type", "--delay", "30", "--", text)
+
+
+def key(*names):
+    xdotool("key", "--delay", "30", *names)
+
+
+def click(node):
+    """Clicks the middle of an object on the screen, as a user does with the mouse."""
+    box = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    if box.width <= 0 or box.height <= 0:
+        fail(f'"{node.name}" has no place on the screen ({box.x}, {box.y}, {box.width} x {box.height})')
+    xdotool("mousemove", "--sync", str(box.x + box.width // 2), str(box.y + box.height // 2), "click", "1")
+
+
+def focus(node, target=None):
+    """Clicks `target` (or `node` itself) until `node` has the focus."""
+    click(target or node)
+    wait_for(f'the focus on "{node.name}"', lambda: states(node).contains(pyatspi.STATE_FOCUSED))
+
+
+def cell(table, row, col):
+    return table.queryTable().getAccessibleAt(row, col)
+
+
+def press(node):
+    """Presses a button or option through its first accessible action, as a screen reader does."""
+    node.queryAction().doAction(0)
+
+
+def main():
+    pid = int(sys.argv[1])
+    pyatspi.Registry.registerEventListener(
+        on_event, "object:property-change:accessible-name", "object:property-change:accessible-description",
+        "object:state-changed:showing", "window:create", "object:state-changed:focused")
+
+    app = wait_for("the calculator on the accessibility bus",
+                   lambda: next((a for a in pyatspi.Registry.getDesktop(0)
+                                 if a is not None and a.get_process_id() == pid), None))
+    window = wait_for("the window with the frame role", lambda: find(app, pyatspi.ROLE_FRAME, "Операции  с матрицами"))
+    ok("the window is a frame named by its title")
+
+    # The controls: names and roles.
+    controls = [
+        (pyatspi.ROLE_TEXT, "Строк матрицы A"), (pyatspi.ROLE_TEXT, "Столбцов матрицы A"),
+        (pyatspi.ROLE_TEXT, "Строк матрицы B"), (pyatspi.ROLE_TEXT, "Столбцов матрицы B"),
+        (pyatspi.ROLE_TEXT, "Выражение"), (pyatspi.ROLE_TEXT, "Элемент матрицы A"),
+        (pyatspi.ROLE_TEXT, "Элемент матрицы B"),
+        (pyatspi.ROLE_TABLE, "Матрица A"), (pyatspi.ROLE_TABLE, "Матрица B"), (pyatspi.ROLE_TABLE, "Результат"),
+        (pyatspi.ROLE_PUSH_BUTTON, "Вычислить"), (pyatspi.ROLE_PANEL, "Операция"),
+        (pyatspi.ROLE_RADIO_BUTTON, "Сложение"), (pyatspi.ROLE_RADIO_BUTTON, "Вычитание"),
+        (pyatspi.ROLE_RADIO_BUTTON, "Умножение"), (pyatspi.ROLE_RADIO_BUTTON, "Определитель"),
+        (pyatspi.ROLE_RADIO_BUTTON, "Обратная матрица"), (pyatspi.ROLE_RADIO_BUTTON, "Выражение"),
+        (pyatspi.ROLE_LABEL, "Размерность матриц"), (pyatspi.ROLE_LABEL, "A:"), (pyatspi.ROLE_LABEL, "B:"),
+    ]
+    found = {}
+    for role, name in controls:
+        node = find(window, role, name)
+        if node is None:
+            fail(f'no {role} named "{name}" in the window')
+        found[(role, name)] = node
+    ok("every control has its Russian name and its role")
+
+    addition = found[(pyatspi.ROLE_RADIO_BUTTON, "Сложение")]
+    if not states(addition).contains(pyatspi.STATE_CHECKED):
+        fail('"Сложение" is not the checked option at start-up')
+    if states(found[(pyatspi.ROLE_TEXT, "Строк матрицы B")]).contains(pyatspi.STATE_ENABLED):
+        fail('"Строк матрицы B" is enabled in the addition mode')
+    ok('"Сложение" is checked and the size fields of B are disabled')
+
+    grid_a = found[(pyatspi.ROLE_TABLE, "Матрица A")]
+    grid_b = found[(pyatspi.ROLE_TABLE, "Матрица B")]
+    result = found[(pyatspi.ROLE_TABLE, "Результат")]
+    equals = found[(pyatspi.ROLE_PUSH_BUTTON, "Вычислить")]
+    table_a = grid_a.queryTable()
+    if (table_a.nRows, table_a.nColumns) != (3, 3):
+        fail(f"matrix A has {table_a.nRows} x {table_a.nColumns} cells, not 3 x 3 with its headers")
+    headers = (cell_name(grid_a, 0, 1), cell_name(grid_a, 1, 0), cell_name(grid_a, 2, 2))
+    if headers != ("столбец 1", "строка 1", "A, строка 2, столбец 2: 0"):
+        fail(f"the cells of matrix A are named {headers}")
+    ok("the cells of matrix A are named by their row, column and value")
+
+    # Typing into cells, as a user does: a typed character opens the cell editor, Enter writes it.
+    window_id = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--pid", str(pid)],
+                               check=True, capture_output=True, text=True).stdout.split()[0]
+    xdotool("windowactivate", "--sync", window_id)
+    typed = [(grid_a, 1, 1, "-12"), (grid_a, 1, 2, "3"), (grid_a, 2, 2, "2"), (grid_b, 1, 1, "5")]
+    for grid, row, col, text in typed:
+        focus(grid, cell(grid, row, col))
+        type_text(text)
+        key("Return")
+    for grid, row, col, name in [(grid_a, 1, 1, "A, строка 1, столбец 1: -12"),
+                                 (grid_a, 1, 2, "A, строка 1, столбец 2: 3"),
+                                 (grid_a, 2, 2, "A, строка 2, столбец 2: 2"),
+                                 (grid_b, 1, 1, "B, строка 1, столбец 1: 5")]:
+        wait_for(f'the cell ({row}, {col}) of "{grid.name}" named "{name}"',
+                 lambda: cell_name(grid, row, col) == name)
+    if not any(e[0].startswith("object:property-change:accessible-name") and e[2] == "A, строка 1, столбец 1: -12"
+               for e in events):
+        fail("no name change was announced for the typed cell (1, 1) of matrix A")
+    ok("typed cells are named with their new values, and the change is announced")
+
+    # "=": the result grid shows up with its values in its description and its cells.
+    events.clear()
+    press(equals)
+    description = "Строк: 2, столбцов: 2. Строка 1: -7; 3. Строка 2: 0; 2."
+    wait_for("the result grid showing", lambda: states(result).contains(pyatspi.STATE_SHOWING))
+    wait_for(f'the result described as "{description}"', lambda: result.description == description)
+    if cell_name(result, 1, 1) != "Результат, строка 1, столбец 1: -7":
+        fail(f"the result cell (1, 1) is named {cell_name(result, 1, 1)!r}")
+    wait_for("the description change of the result announced",
+             lambda: any(e[0].startswith("object:property-change:accessible-description") and e[3] == description
+                         for e in events))
+    ok("after \"=\" the result grid is shown, described, its cells named, and the change announced")
+
+    # The determinant: shown in its panel, read with its caption, and announced.
+    events.clear()
+    click(found[(pyatspi.ROLE_RADIO_BUTTON, "Определитель")])
+    wait_for('"Определитель" checked', lambda: states(found[(pyatspi.ROLE_RADIO_BUTTON, "Определитель")])
+             .contains(pyatspi.STATE_CHECKED))
+    press(equals)
+    wait_for("the determinant -24 announced",
+             lambda: any(e[0].startswith("object:property-change:accessible-name") and e[1] == "label"
+                         and e[2] == "-24" for e in events))
+    value = wait_for('the label "-24" in the window', lambda: find(window, pyatspi.ROLE_LABEL, "-24"))
+    labelled = [t.name for r in value.getRelationSet() if r.getRelationType() == pyatspi.RELATION_LABELLED_BY
+                for t in (r.getTarget(i) for i in range(r.getNTargets()))]
+    if "Определитель" not in labelled:
+        fail(f'the determinant is labelled by {labelled}, not by "Определитель"')
+    ok("the determinant is shown, labelled by its caption and announced")
+
+    # A refused size: the message box is an alert whose description is the message.
+    rows_a = found[(pyatspi.ROLE_TEXT, "Строк матрицы A")]
+    focus(rows_a)
+    key("ctrl+a")
+    type_text("0")
+    key("Return")
+    message = "Введите число, большее нуля!"
+    alert = wait_for("a message box with the alert role",
+                     lambda: next((n for n in walk(app) if n.getRole() == pyatspi.ROLE_ALERT), None))
+    if alert.name != "Tolvane" or alert.description != message:
+        fail(f"the message box is named {alert.name!r} and described {alert.description!r}")
+    ok("a refused size shows an alert named \"Tolvane\" that describes the message")
+    key("Return")
+    wait_for("the message box closed",
+             lambda: not any(n.getRole() == pyatspi.ROLE_ALERT for n in walk(app)) or None)
+    ok("Enter closes the message box")
+    print("atspi: all checks passed")
+
+
+if __name__ == "__main__":
+    main()
