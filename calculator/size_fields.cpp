@@ -17,12 +17,17 @@ namespace {
 // library's 16-bit counts carry.
 constexpr std::int16_t kMaxSize = 181;
 
-
 // Why a size is refused, or nothing when it is accepted.
 const QString* refusal(std::int16_t v) {
   if (v <= 0) return &kNotPositive;
   if (v > kMaxSize) return &kOutOfRange;
   return nullptr;
+}
+
+// The message for a size text that could not be read or applied: a number above the
+// 16-bit range is as much too large as 182 is.
+const QString& failure_message(const QString& text) {
+  return platform::text_is_number_above_integers(text) ? kOutOfRange : kNotPositive;
 }
 
 }  // namespace
@@ -40,7 +45,7 @@ void Form1::SizeKeyDown(platform::TextBox& t, std::int16_t& size, const std::int
     setoper(st_.operation);
   } catch (const platform::Failure&) {
     size = previous;  // a failed application leaves the earlier size
-    show_message(kNotPositive);
+    show_message(failure_message(t.Text()));
   }
 }
 
@@ -58,7 +63,7 @@ void Form1::SizeLostFocus(platform::TextBox& t, std::int16_t& size) {
   } catch (const platform::Failure&) {
     size = previous;
     t.SetFocus();
-    show_message(kNotPositive);
+    show_message(failure_message(t.Text()));
   }
 }
 

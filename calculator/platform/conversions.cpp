@@ -24,6 +24,13 @@ std::int32_t round_half_even(std::int32_t magnitude, int first_fraction_digit, b
   return magnitude;
 }
 
+// What a text is: no number, a number in the 16-bit range (with its rounded value), or a
+// number beyond that range on either side.
+struct Reading {
+  enum Kind { not_a_number, in_range, above, below } kind;
+  std::int16_t value;
+};
+
 // The text's reader: one pass, no allocation, so that texts of any length cost linear time.
 class NumberReader {
  public:
@@ -39,30 +46,31 @@ class NumberReader {
     }
   }
 
-  std::optional<std::int16_t> read() {
+  Reading read() {
     const bool negative = read_sign();
     if (!read_mantissa()) {
-      return std::nullopt;
+      return {Reading::not_a_number, 0};
     }
     std::int64_t exponent = 0;
     if (pos_ < text_.size()) {
       if (!read_exponent(exponent)) {
-        return std::nullopt;
+        return {Reading::not_a_number, 0};
       }
     }
     if (pos_ != text_.size()) {
-      return std::nullopt;
+      return {Reading::not_a_number, 0};
     }
     if (!seen_nonzero_) {
-      return std::int16_t{0};
+      return {Reading::in_range, 0};
     }
+    const Reading beyond{negative ? Reading::below : Reading::above, 0};
     // The value is 0.d1 d2 d3 ... times 10^q, with d1 the first non-zero digit.
     const std::int64_t q = static_cast<std::int64_t>(integer_digits_) + exponent - leading_zeros_;
     if (q > 5) {
-      return std::nullopt;  // at least 100000
+      return beyond;  // at least 100000
     }
     if (q < 0) {
-      return std::int16_t{0};  // below 0.1
+      return {Reading::in_range, 0};  // below 0.1
     }
     std::int32_t magnitude = 0;
     for (std::int64_t k = 0; k < q; ++k) {
@@ -76,9 +84,9 @@ class NumberReader {
     magnitude = round_half_even(magnitude, next, more);
     const std::int32_t value = negative ? -magnitude : magnitude;
     if (value < kMin || value > kMax) {
-      return std::nullopt;
+      return beyond;
     }
-    return static_cast<std::int16_t>(value);
+    return {Reading::in_range, static_cast<std::int16_t>(value)};
   }
 
  private:
@@ -225,7 +233,15 @@ std::optional<std::int16_t> text_to_integer(const QString& text, const QLocale& 
   if (std::optional<std::int16_t> plain; read_plain_integer(text, plain)) {
     return plain;
   }
-  return NumberReader(QStringView(text).trimmed(), locale).read();
+  const Reading reading = NumberReader(QStringView(text).trimmed(), locale).read();
+  if (reading.kind != Reading::in_range) {
+    return std::nullopt;
+  }
+  return reading.value;
+}
+
+bool text_is_number_above_integers(const QString& text, const QLocale& locale) {
+  return NumberReader(QStringView(text).trimmed(), locale).read().kind == Reading::above;
 }
 
 std::int16_t integer_value(const QString& text) {

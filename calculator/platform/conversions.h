@@ -27,6 +27,11 @@ std::optional<std::int16_t> text_to_integer(const QString& text, const QLocale& 
 // text_to_integer gives nothing.
 std::int16_t integer_value(const QString& text);
 
+// Whether the text is a number written as text_to_integer reads it whose rounded value lies above
+// 32767, however large ("40000", "32767,5" in a Russian locale, "1E+10"). A sign, blanks and the
+// separators follow the same rules; "-40000" and texts that are no number give false.
+bool text_is_number_above_integers(const QString& text, const QLocale& locale = QLocale());
+
 // Rounds to the nearest whole number, halves to the even neighbour; nullopt outside
 // -32768..32767 and for infinities and NaN.
 std::optional<std::int16_t> float_to_integer(float value);

@@ -19,6 +19,7 @@ namespace {
 using tolvane::platform::float_to_integer;
 using tolvane::platform::float_to_text;
 using tolvane::platform::integer_to_text;
+using tolvane::platform::text_is_number_above_integers;
 using tolvane::platform::text_to_integer;
 
 using Int = std::optional<std::int16_t>;
@@ -162,6 +163,30 @@ TEST_F(Conversions, TextToIntegerUsesTheDefaultLocaleAndSurvivesHugeTexts) {
   EXPECT_EQ(text_to_integer(QStringLiteral("2.5") + zeros), Int{2});
   EXPECT_EQ(text_to_integer(QStringLiteral("2.5") + zeros + QStringLiteral("1")), Int{3});
   EXPECT_EQ(text_to_integer(QStringView(u"1\u00002", 3).toString()), kNo);  // an embedded NUL ends nothing
+}
+
+TEST_F(Conversions, NumbersAboveTheRangeAreToldFromTextsThatAreNoNumber) {
+  struct AboveCase {
+    const char* text;  // UTF-8, read in the Russian locale
+    bool above;
+  };
+  const AboveCase cases[] = {
+      {"32768", true},   {"40000", true},    {" 40000 ", true},   {"+40000", true},
+      {"32767,5", true},  // rounds to 32768
+      {"1E+10", true},   {"1e999999999999999999999", true},     {"99999999999999999999999999", true},
+      {"32767", false},  {"32767,4", false}, {"182", false},      {"0", false},
+      {"-40000", false}, {"-1E+10", false},  {"40000,0,0", false}, {"40 000", false},
+      {"40000abc", false}, {"", false},      {"inf", false},      {"40000.5", false},
+  };
+  for (const AboveCase& c : cases) {
+    SCOPED_TRACE(c.text);
+    const QString text = QString::fromUtf8(c.text);
+    EXPECT_EQ(text_is_number_above_integers(text, Russian()), c.above);
+    if (c.above) {
+      EXPECT_EQ(text_to_integer(text, Russian()), kNo);
+    }
+  }
+  EXPECT_TRUE(text_is_number_above_integers(QStringLiteral("40000.5"), English()));
 }
 
 TEST_F(Conversions, EveryIntegerTextReadsBackInBothLocales) {
