@@ -1,5 +1,6 @@
 #include "controls.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 #include "font.h"
@@ -47,6 +48,17 @@ void CommandButton::FitCaption() {
 CommandButton::CommandButton(const QString& caption, QWidget* parent) : Clickable<QPushButton>(caption, parent) {
   setAutoDefault(false);
   QObject::connect(this, &QAbstractButton::clicked, this, [this] { fire(Click); });
+}
+
+void CommandButton::keyPressEvent(QKeyEvent* event) {
+  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  if (!enter || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+    Clickable<QPushButton>::keyPressEvent(event);
+    return;
+  }
+  // One press per key press, as one click of the mouse gives one: a held key repeats nothing.
+  if (!event->isAutoRepeat()) click();
+  event->accept();
 }
 
 Shape::Shape(QWidget* parent) : QFrame(parent) {

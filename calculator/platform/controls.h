@@ -56,11 +56,15 @@ class OptionButton : public Clickable<QRadioButton> {
   void SetValue(bool value) { setChecked(value); }
 };
 
-// A command button.
+// A command button. Space, and Enter or keypad Enter while it has the focus, press it
+// as a click does.
 class CommandButton : public Clickable<QPushButton> {
  public:
   CommandButton(const QString& caption, QWidget* parent);
   void FitCaption();
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
 };
 
 // A rectangle outline, drawn only; it takes no input and lets clicks through.

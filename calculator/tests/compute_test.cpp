@@ -1,5 +1,7 @@
 // The "=" command in all six modes: result grid, determinant panel, no-inverse panel, messages.
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
@@ -296,6 +298,44 @@ TEST_F(PanelTest, EqualsTakesTheTextStillBeingTyped) {
   enterText("TextM", "3");
   pressEquals();
   EXPECT_EQ(matrix("Grid3"), (Table{{"1", "2", "0"}, {"3", "9", "0"}}));
+}
+
+// Enter and keypad Enter on the focused "=" press it as a click does; a held Enter presses once,
+// and Enter in a refused cell editor stays the editor's, so "=" is never reached.
+TEST_F(PanelTest, EnterOnTheFocusedEqualsPressesIt) {
+  for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+    SCOPED_TRACE(key == Qt::Key_Return ? "Return" : "keypad Enter");
+    chooseMode(1);
+    fillMatrix("Grid1", {{"1", "2"}, {"3", "4"}});
+    fillMatrix("Grid2", {{"5", "6"}, {"7", key == Qt::Key_Return ? "8" : "9"}});
+    clickCell("Grid2", 2, 2);
+    press(Qt::Key_Tab);  // past the hidden editor and expression to "="
+    ASSERT_TRUE(hasFocus("Command1"));
+    EXPECT_FALSE(shown("Grid3"));
+    press(key);
+    EXPECT_TRUE(shown("Grid3"));
+    EXPECT_EQ(matrix("Grid3"), (Table{{"6", "8"}, {"10", key == Qt::Key_Return ? "12" : "13"}}));
+    EXPECT_TRUE(hasFocus("Command1"));
+    control("Grid3")->hide();
+  }
+
+  // A repeat of a held Enter is no further press.
+  chooseMode(4);
+  fillMatrix("Grid1", {{"1", "2"}, {"3", "4"}});
+  control("Command1")->setFocus();
+  QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), true);
+  QApplication::sendEvent(control("Command1"), &repeat);
+  EXPECT_FALSE(shown("FrameDet"));
+
+  // An editor holding no number keeps the focus: Enter goes on refusing there.
+  chooseMode(1);
+  clickCell("Grid2", 1, 1);
+  typeText("x");
+  expectMessage([&] { press(Qt::Key_Tab); }, QStringLiteral("Введите число!"));
+  ASSERT_TRUE(hasFocus("Text2"));
+  expectMessage([&] { press(Qt::Key_Return); }, QStringLiteral("Введите число!"));
+  EXPECT_FALSE(shown("Grid3"));
+  EXPECT_FALSE(shown("FrameDet"));
 }
 
 class DotLocaleComputeTest : public ComputeFixture {
