@@ -87,7 +87,10 @@ void Form1::create_controls() {
   Option6 = named(new OptionButton(QStringLiteral("Выражение"), Frame1), "Option6", 9.75, true);
   place(*Option6, 6960, 360, 1695, 375);
   Option5 = named(new OptionButton(QStringLiteral("Обратная матрица"), Frame1), "Option5", 9.75, true);
-  place(*Option5, 4200, 720, 2535, 195);
+  // As high as the other options, grown evenly about the middle of a 195-twip box at 720: its
+  // caption's descenders and its circle are whole at every scale, and at scale 1 the caption is
+  // drawn at the same pixels as in the lower box (the circle, 14 px high, was cut to 13 there).
+  place(*Option5, 4200, 630, 2535, 375);
   Option4 = named(new OptionButton(QStringLiteral("Определитель"), Frame1), "Option4", 9.75, true);
   place(*Option4, 4200, 240, 2535, 375);
   Option2 = named(new OptionButton(QStringLiteral("Вычитание"), Frame1), "Option2", 9.75, true);

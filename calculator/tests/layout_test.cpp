@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTableWidget>
 
 #include <algorithm>
@@ -43,8 +44,10 @@ const Placement kWindowChildren[] = {
     {"Shape1", "Form1", 120, 2280, 5535, 3015},    {"Label1", "Form1", 1560, 1320, 2655, 255},
 };
 
+// "Обратная матрица" is as high as the other options, grown evenly about the middle of a
+// 195-twip box at 720, so that its caption and circle are whole at every scale.
 const Placement kInnerControls[] = {
-    {"Option6", "Frame1", 6960, 360, 1695, 375},   {"Option5", "Frame1", 4200, 720, 2535, 195},
+    {"Option6", "Frame1", 6960, 360, 1695, 375},   {"Option5", "Frame1", 4200, 630, 2535, 375},
     {"Option4", "Frame1", 4200, 240, 2535, 375},   {"Option2", "Frame1", 360, 600, 1695, 375},
     {"Option1", "Frame1", 360, 240, 1695, 375},    {"Option3", "Frame1", 2280, 360, 1815, 375},
     {"LabelDet", "FrameDet", 0, 720, 2535, 255},   {"Label3", "FrameDet", 480, 240, 1695, 375},
@@ -234,6 +237,40 @@ TEST_F(LayoutTest, CaptionsFitTheirBoxes) {
   auto* equals = qobject_cast<QPushButton*>(control("Command1"));
   ASSERT_NE(equals, nullptr);
   EXPECT_LE(equals->fontMetrics().horizontalAdvance(equals->text()), equals->width());
+}
+
+// Nothing of a caption is cut off at the bottom or top: its lines (descenders included) fit the
+// height of its box. Run at the scale factors 1, 1.5 and 2, where fonts round differently.
+TEST_F(LayoutTest, CaptionsAndIndicatorsFitTheirBoxesInHeight) {
+  for (const char* name : {"Option1", "Option2", "Option3", "Option4", "Option5", "Option6"}) {
+    SCOPED_TRACE(name);
+    QWidget* w = control(name);
+    ASSERT_NE(w, nullptr);
+    EXPECT_LE(w->fontMetrics().height(), w->height());
+    EXPECT_LE(w->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorHeight, nullptr, w), w->height());
+  }
+  // A label draws from the top of its box: the ink of its caption must end inside it.
+  for (const char* name : {"Label1", "Label3", "Label4", "Label6", "LabelX", "LabelX2", "Label2"}) {
+    SCOPED_TRACE(name);
+    QLabel* w = label(name);
+    ASSERT_NE(w, nullptr);
+    const QFontMetrics metrics = w->fontMetrics();
+    const QString caption = w->text().isEmpty() ? QStringLiteral("+-x") : w->text();
+    EXPECT_LE(metrics.ascent() + metrics.tightBoundingRect(caption).bottom(), w->contentsRect().height());
+  }
+  QLabel* det = label("LabelDet");  // digits, sign, separator and exponent
+  EXPECT_LE(det->fontMetrics().ascent() + det->fontMetrics().tightBoundingRect(QStringLiteral("-1,234568E+10")).bottom(),
+            det->contentsRect().height());
+  QLabel* wrapped = label("Label5");
+  EXPECT_LE(wrapped->heightForWidth(wrapped->contentsRect().width()), wrapped->height());
+  for (const char* name : {"TextN", "TextM", "TextN2", "TextM2", "TextExpr"}) {
+    SCOPED_TRACE(name);
+    QLineEdit* w = box(name);
+    ASSERT_NE(w, nullptr);
+    EXPECT_LE(w->fontMetrics().height(), w->contentsRect().height());
+  }
+  QWidget* equals = control("Command1");
+  EXPECT_LE(equals->fontMetrics().height(), equals->height());
 }
 
 }  // namespace
