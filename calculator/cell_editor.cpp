@@ -1,5 +1,6 @@
 // The cell editor of the input grids: a text box laid over the current cell as
-// soon as a character is typed on the grid, committed when it is left.
+// soon as a visible character is typed on the grid (or F2 is pressed there),
+// committed when it is left.
 #include <QChar>
 
 #include "form1.h"
@@ -16,10 +17,19 @@ namespace tolvane {
 using namespace messages;
 
 void Form1::GridEdit(platform::FlexGrid& c, platform::TextBox& t, const std::int16_t& KeyAscii) {
+  OpenEditor(c, t, QString(QChar(static_cast<char16_t>(KeyAscii))));
+}
+
+// F2 opens the editor on the cell's own text, the caret at its end, as spreadsheets do.
+void Form1::GridKeyDown(platform::FlexGrid& c, platform::TextBox& t, const std::int16_t& KeyCode, std::int16_t Shift) {
+  if (KeyCode == platform::kKeyF2 && Shift == 0) OpenEditor(c, t, c.Text());
+}
+
+void Form1::OpenEditor(platform::FlexGrid& c, platform::TextBox& t, const QString& text) {
   t.SetFontName(c.FontName());
   t.SetFontSize(c.FontSize());
-  t.SetText(QString(QChar(static_cast<char16_t>(KeyAscii))));
-  t.SetSelStart(1);
+  t.SetText(text);
+  t.SetSelStart(static_cast<int>(text.size()));
   t.SetLeft(static_cast<float>(c.Left() + c.CellLeft()));
   t.SetTop(static_cast<float>(c.Top() + c.CellTop()));
   t.SetWidth(static_cast<float>(c.CellWidth()));
@@ -65,6 +75,8 @@ void Form1::EditCommit(platform::FlexGrid& c, platform::TextBox& t, std::int16_t
 
 void Form1::Grid1_KeyPress(std::int16_t& KeyAscii) { GridEdit(*Grid1, *Text1, KeyAscii); }
 void Form1::Grid2_KeyPress(std::int16_t& KeyAscii) { GridEdit(*Grid2, *Text2, KeyAscii); }
+void Form1::Grid1_KeyDown(std::int16_t& KeyCode, std::int16_t Shift) { GridKeyDown(*Grid1, *Text1, KeyCode, Shift); }
+void Form1::Grid2_KeyDown(std::int16_t& KeyCode, std::int16_t Shift) { GridKeyDown(*Grid2, *Text2, KeyCode, Shift); }
 void Form1::Text1_KeyDown(std::int16_t& KeyCode, std::int16_t Shift) { TextKeyDown(*Grid1, *Text1, KeyCode, Shift); }
 void Form1::Text2_KeyDown(std::int16_t& KeyCode, std::int16_t Shift) { TextKeyDown(*Grid2, *Text2, KeyCode, Shift); }
 

@@ -44,6 +44,8 @@ void Form1::connect_handlers() {
 
   handlers_.connect(Grid1->KeyPress, this, &Form1::Grid1_KeyPress);
   handlers_.connect(Grid2->KeyPress, this, &Form1::Grid2_KeyPress);
+  handlers_.connect(Grid1->KeyDown, this, &Form1::Grid1_KeyDown);
+  handlers_.connect(Grid2->KeyDown, this, &Form1::Grid2_KeyDown);
   handlers_.connect(Text1->KeyDown, this, &Form1::Text1_KeyDown);
   handlers_.connect(Text2->KeyDown, this, &Form1::Text2_KeyDown);
   handlers_.connect(Text1->KeyPress, this, &Form1::Text1_KeyPress);

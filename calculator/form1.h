@@ -100,10 +100,15 @@ class Form1 {
 
   // Cell editor (cell_editor.cpp).
   void GridEdit(platform::FlexGrid& c, platform::TextBox& t, const std::int16_t& KeyAscii);
+  void GridKeyDown(platform::FlexGrid& c, platform::TextBox& t, const std::int16_t& KeyCode, std::int16_t Shift);
+  // Lays the editor over the current cell with the text, the caret at its end, and focuses it.
+  void OpenEditor(platform::FlexGrid& c, platform::TextBox& t, const QString& text);
   void TextKeyDown(platform::FlexGrid& c, platform::TextBox& t, const std::int16_t& KeyCode, std::int16_t Shift);
   void EditCommit(platform::FlexGrid& c, platform::TextBox& t, std::int16_t row, std::int16_t col);
   void Grid1_KeyPress(std::int16_t& KeyAscii);
   void Grid2_KeyPress(std::int16_t& KeyAscii);
+  void Grid1_KeyDown(std::int16_t& KeyCode, std::int16_t Shift);
+  void Grid2_KeyDown(std::int16_t& KeyCode, std::int16_t Shift);
   void Text1_KeyDown(std::int16_t& KeyCode, std::int16_t Shift);
   void Text2_KeyDown(std::int16_t& KeyCode, std::int16_t Shift);
   void Text1_KeyPress(std::int16_t& KeyAscii);

@@ -1,12 +1,10 @@
 #include "flex_grid.h"
 
 #include <QFocusEvent>
-#include <QFontMetrics>
-#include <QHelpEvent>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QStyle>
 #include <QStyledItemDelegate>
-#include <QToolTip>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -14,6 +12,7 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 #include <algorithm>
+#include <cmath>
 
 #include "failure.h"
 #include "font.h"
@@ -32,30 +31,67 @@ constexpr long kMaxCells = 1L << 21;
 constexpr int kInitialRows = 2;
 constexpr int kInitialCols = 2;
 
-// Draws the header cells like header sections, with their numbers always whole:
-// a number too wide for the narrow header column is drawn in a smaller font.
+// The frame around the current cell of the focused grid: black, 6:1 against the
+// highlighted cell inside it and far more against the white cells around it.
+const QColor kFocusFrame(0, 0, 0);
+constexpr int kFocusFrameWidth = 2;
+// The current cell of a grid without the focus: a pale shade with a grey outline
+// (4.5:1 against white) and the normal text colour, unlike the focused one.
+const QColor kUnfocusedCurrent(0xC8, 0xD8, 0xEA);
+const QColor kUnfocusedOutline(0x76, 0x76, 0x76);
+
+// Room a text needs beside its own width in a cell: the style's text margins on
+// both sides, the grid line, and two pixels on each side clear of the focus frame.
+int cell_padding(const QWidget& grid) {
+  const int margin = grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1;
+  return 2 * margin + 1 + 4;
+}
+
+// Outlines the rectangle on its inside with lines `width` pixels thick.
+void outline(QPainter& painter, const QRect& r, int width, const QColor& color) {
+  painter.fillRect(QRect(r.left(), r.top(), r.width(), width), color);
+  painter.fillRect(QRect(r.left(), r.bottom() - width + 1, r.width(), width), color);
+  painter.fillRect(QRect(r.left(), r.top(), width, r.height()), color);
+  painter.fillRect(QRect(r.right() - width + 1, r.top(), width, r.height()), color);
+}
+
+// Draws the header cells like header sections, and the current cell framed while
+// its grid has the focus and shaded while it has not. Nothing is elided: the columns
+// are as wide as their texts.
 class CellDelegate : public QStyledItemDelegate {
  public:
-  using QStyledItemDelegate::QStyledItemDelegate;
+  explicit CellDelegate(QAbstractItemView* view) : QStyledItemDelegate(view), view_(view) {}
 
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     if (index.row() != 0 && index.column() != 0) {
-      QStyledItemDelegate::paint(painter, option, index);
+      paint_cell(painter, option, index);
       return;
     }
     painter->save();
     painter->fillRect(option.rect, option.palette.button());
-    const QString text = index.data(Qt::DisplayRole).toString();
-    QFont font = option.font;
-    const int room = option.rect.width() - 2;
-    for (double points = point_size(font); points > 4 && QFontMetrics(font).horizontalAdvance(text) > room;
-         points -= 0.5)
-      font.setPointSizeF(points - 0.5);
-    painter->setFont(font);
+    painter->setFont(option.font);
     painter->setPen(option.palette.color(QPalette::Active, QPalette::ButtonText));
-    painter->drawText(option.rect, Qt::AlignCenter | Qt::TextSingleLine, text);
+    painter->drawText(option.rect, Qt::AlignCenter | Qt::TextSingleLine, index.data(Qt::DisplayRole).toString());
     painter->restore();
   }
+
+ private:
+  void paint_cell(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    QStyleOptionViewItem cell(option);
+    cell.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
+    const bool current = index == view_->currentIndex();
+    const bool focused = current && view_->hasFocus();
+    if (focused) {
+      cell.state |= QStyle::State_Selected | QStyle::State_Active;
+    } else if (current) {
+      painter->fillRect(option.rect, kUnfocusedCurrent);
+    }
+    QStyledItemDelegate::paint(painter, cell, index);
+    if (focused) outline(*painter, option.rect, kFocusFrameWidth, kFocusFrame);
+    else if (current) outline(*painter, option.rect, 1, kUnfocusedOutline);
+  }
+
+  QAbstractItemView* view_;
 };
 
 // A strip over the cells' area that draws part of the header in place while the
@@ -115,6 +151,8 @@ FlexGrid::FlexGrid(QWidget* parent) : FocusEvents<RefusesPresses<QTableWidget>>(
   setDragEnabled(false);
   setFocusPolicy(Qt::StrongFocus);
   setItemDelegate(new CellDelegate(this));
+  setTextElideMode(Qt::ElideNone);
+  default_minimum_ = horizontalHeader()->defaultSectionSize();
   // Scrolling by pixels lets every cell come out from under the frozen header.
   setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
   setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
@@ -160,6 +198,7 @@ FlexGrid::Batch::Batch(FlexGrid& grid)
 
 FlexGrid::Batch::~Batch() {
   if (--grid_.batch_depth_ == 0) {
+    grid_.fit_columns();
     grid_.model()->blockSignals(signals_were_blocked_);
     grid_.setUpdatesEnabled(updates_were_enabled_);
     grid_.viewport()->update();
@@ -191,7 +230,9 @@ void FlexGrid::SetRows(int rows) {
     model()->blockSignals(blocked);
   }
   if (rows > old) fill_new_cells(old, columnCount());
+  if (rows < old) mark_all(remeasure);  // the widest texts may have gone with the cut rows
   keep_current_cell();
+  fit_columns();
 }
 
 void FlexGrid::SetCols(int cols) {
@@ -204,8 +245,11 @@ void FlexGrid::SetCols(int cols) {
     setColumnCount(cols);
     model()->blockSignals(blocked);
   }
+  fit_.resize(static_cast<std::size_t>(cols), ColumnFit{default_minimum_, 0});
+  pending_.resize(static_cast<std::size_t>(cols), none);
   if (cols > old) fill_new_cells(rowCount(), old);
   keep_current_cell();
+  fit_columns();
 }
 
 void FlexGrid::keep_current_cell() {
@@ -220,10 +264,86 @@ void FlexGrid::keep_current_cell() {
 void FlexGrid::SetColWidth(int index, double twips) {
   const int pixels = std::max(0, twips_to_pixels(twips));
   if (index == -1) {
-    horizontalHeader()->setDefaultSectionSize(pixels);  // resizes every column
+    if (pixels == default_minimum_ && horizontalHeader()->defaultSectionSize() == pixels) {
+      for (ColumnFit& fit : fit_) fit.minimum = pixels;
+      mark_all(resize);
+    } else {
+      default_minimum_ = pixels;
+      for (ColumnFit& fit : fit_) fit.minimum = pixels;
+      horizontalHeader()->setDefaultSectionSize(pixels);  // resizes every column
+      for (int c = 0; c < columnCount(); ++c) {
+        if (fit_[static_cast<std::size_t>(c)].widest > 0) mark(c, resize);
+      }
+    }
   } else {
     if (index < 0 || index >= columnCount()) throw Failure("no such column");
-    horizontalHeader()->resizeSection(index, pixels);
+    fit_[static_cast<std::size_t>(index)].minimum = pixels;
+    mark(index, resize);
+  }
+  fit_columns();
+}
+
+int FlexGrid::text_width(const QString& text) {
+  if (!advances_known_) {
+    const QFontMetricsF metrics(font());
+    for (char16_t c = 0; c < advances_.size(); ++c) advances_[c] = static_cast<float>(metrics.horizontalAdvance(QChar(c)));
+    advances_known_ = true;
+  }
+  // The advances of the characters, added up: never less than the text's own
+  // advance, which kerning can only shorten.
+  float width = 0;
+  for (const QChar ch : text) {
+    const char16_t unit = ch.unicode();
+    if (unit >= advances_.size()) return static_cast<int>(std::ceil(QFontMetricsF(font()).horizontalAdvance(text)));
+    width += advances_[unit];
+  }
+  return static_cast<int>(std::ceil(width));
+}
+
+void FlexGrid::note_write(int col, const QString& old_text, const QString& new_text) {
+  ColumnFit& fit = fit_[static_cast<std::size_t>(col)];
+  const int width = text_width(new_text);
+  if (width > fit.widest) {
+    fit.widest = width;
+    mark(col, resize);
+  } else if (width < fit.widest && !old_text.isEmpty() && text_width(old_text) >= fit.widest) {
+    mark(col, remeasure);  // the widest text may be gone
+  }
+}
+
+void FlexGrid::mark(int col, Pending what) {
+  char& pending = pending_[static_cast<std::size_t>(col)];
+  pending = static_cast<char>(pending | what);
+  any_pending_ = true;
+}
+
+void FlexGrid::mark_all(Pending what) {
+  for (int c = 0; c < columnCount(); ++c) mark(c, what);
+}
+
+int FlexGrid::fitted_width(int col) const {
+  const ColumnFit& fit = fit_[static_cast<std::size_t>(col)];
+  if (fit.widest == 0) return fit.minimum;
+  return std::max(fit.minimum, fit.widest + cell_padding(*this));
+}
+
+void FlexGrid::fit_columns() {
+  if (batch_depth_ > 0 || !any_pending_) return;
+  any_pending_ = false;
+  const int rows = rowCount();
+  for (int c = 0; c < columnCount(); ++c) {
+    char& pending = pending_[static_cast<std::size_t>(c)];
+    if (pending == none) continue;
+    if (pending & remeasure) {
+      int widest = 0;
+      for (int r = 0; r < rows; ++r) {
+        if (const QTableWidgetItem* cell = item(r, c)) widest = std::max(widest, text_width(cell->text()));
+      }
+      fit_[static_cast<std::size_t>(c)].widest = widest;
+    }
+    pending = none;
+    const int width = fitted_width(c);
+    if (columnWidth(c) != width) horizontalHeader()->resizeSection(c, width);
   }
 }
 
@@ -250,12 +370,16 @@ QString FlexGrid::TextMatrix(int row, int col) const {
 void FlexGrid::SetTextMatrix(int row, int col, const QString& text) {
   check_cell(row, col);
   if (QTableWidgetItem* cell = item(row, col)) {
-    if (cell->text() != text) cell->setText(text);
-    return;
+    if (cell->text() == text) return;
+    note_write(col, cell->text(), text);
+    cell->setText(text);
+  } else {
+    note_write(col, QString(), text);
+    cell = ((row == 0 || col == 0) ? header_prototype_ : cell_prototype_).clone();
+    cell->setText(text);
+    setItem(row, col, cell);
   }
-  QTableWidgetItem* cell = ((row == 0 || col == 0) ? header_prototype_ : cell_prototype_).clone();
-  cell->setText(text);
-  setItem(row, col, cell);
+  fit_columns();
 }
 
 int FlexGrid::Row() const { return std::max(currentRow(), 0); }
@@ -405,34 +529,20 @@ void FlexGrid::wheelEvent(QWheelEvent* event) {
   QTableWidget::wheelEvent(event);
 }
 
-bool FlexGrid::viewportEvent(QEvent* event) {
-  // A cell too narrow for its text shows the whole text as a tool tip.
-  if (event->type() == QEvent::ToolTip) {
-    auto* help = static_cast<QHelpEvent*>(event);
-    const QModelIndex index = indexAt(help->pos());
-    const QString text = index.isValid() ? index.data(Qt::DisplayRole).toString() : QString();
-    const int room = visualRect(index).width() - 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
-    if (!text.isEmpty() && viewport()->fontMetrics().horizontalAdvance(text) > room)
-      QToolTip::showText(help->globalPos(), text, viewport(), visualRect(index));
-    else
-      QToolTip::hideText();
-    return true;
-  }
-  return QTableWidget::viewportEvent(event);
-}
-
 bool FlexGrid::edit(const QModelIndex&, EditTrigger, QEvent*) { return false; }
 
 void FlexGrid::keyPressEvent(QKeyEvent* event) {
+  std::int16_t code = key_code(*event);
+  fire(KeyDown, code, shift_mask(*event));
   if (is_navigation_key(event->key())) {
     QTableWidget::keyPressEvent(event);
     return;
   }
   event->accept();
-  // Every typed character opens the editor with it, Enter, Escape and Backspace
-  // included, as in a text box; Delete and Ctrl or Alt combinations type nothing.
+  // A visible character (a blank too) raises KeyPress; a key that types a control
+  // character (Enter, Escape, Backspace, Delete, Ctrl combinations) raises none.
   const std::optional<std::int16_t> typed = typed_character(*event);
-  if (!typed) return;
+  if (!typed || QChar(static_cast<char16_t>(*typed)).category() == QChar::Other_Control) return;
   std::int16_t ascii = *typed;
   fire(KeyPress, ascii);
   // A key that types more than one code unit (a character outside the basic
@@ -461,7 +571,22 @@ void FlexGrid::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void FlexGrid::focusInEvent(QFocusEvent* event) {
   FocusEvents::focusInEvent(event);
+  viewport()->update();  // the current cell is framed now
   notify_current_cell_focused(*this);
+}
+
+void FlexGrid::focusOutEvent(QFocusEvent* event) {
+  FocusEvents::focusOutEvent(event);
+  viewport()->update();  // and shaded again
+}
+
+void FlexGrid::changeEvent(QEvent* event) {
+  FocusEvents::changeEvent(event);
+  if (event->type() == QEvent::FontChange) {
+    advances_known_ = false;
+    mark_all(remeasure);
+    fit_columns();
+  }
 }
 
 }  // namespace tolvane::platform

@@ -11,6 +11,7 @@ inline constexpr std::int16_t kKeyReturn = 13;
 inline constexpr std::int16_t kKeyEscape = 27;
 inline constexpr std::int16_t kKeyUp = 38;
 inline constexpr std::int16_t kKeyDown = 40;
+inline constexpr std::int16_t kKeyF2 = 113;
 
 // Modifier mask bits of KeyDown's Shift argument.
 inline constexpr std::int16_t kShiftMask = 1;

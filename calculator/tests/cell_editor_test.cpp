@@ -446,13 +446,13 @@ TEST_F(EditorTest, ArrowsMoveTheCurrentCellWithinTheMatrix) {
   EXPECT_EQ(matrix("Grid1"), (Table{{"0", "0"}, {"0", "0"}}));
 }
 
-// The grids have no editing of their own: neither F2 nor a double click opens one.
+// The grids have no editing of their own: a double click opens no editor, and F2 opens the
+// window's own editor (below), never one of Qt's inside the grid.
 TEST_F(EditorTest, TheGridsOpenNoEditorOfTheirOwn) {
   for (const char* name : {"Grid1", "Grid2"}) {
     SCOPED_TRACE(name);
     QTableWidget* g = grid(name);
     clickCell(name, 1, 1);
-    press(Qt::Key_F2);
     QTest::mouseDClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, g->visualRect(g->model()->index(2, 2)).center());
     EXPECT_TRUE(g->viewport()->findChildren<QLineEdit*>().isEmpty());
     EXPECT_FALSE(control("Text1")->isVisible());
@@ -522,26 +522,77 @@ TEST_F(EditorTest, ClosingTheWindowWithARefusedTextOpensNoBox) {
 }
 
 
-// Every character typed on a grid opens the editor with it, control characters too: Enter, Escape
-// and Backspace on a grid open it holding that character, which is no number, so Enter then
-// refuses it and Escape gives the cell its text back.
-TEST_F(EditorTest, ControlCharactersTypedOnTheGridOpenTheEditorToo) {
-  const std::pair<Qt::Key, char16_t> keys[] = {{Qt::Key_Return, u'\r'}, {Qt::Key_Enter, u'\r'},
-                                               {Qt::Key_Escape, u'\x1b'}, {Qt::Key_Backspace, u'\b'}};
+// A key that types no visible character opens no editor on a grid and changes nothing: Enter,
+// Escape, Backspace, Delete and any other control character (a keyboard layout may send one).
+// A blank is a character like any other (blanks around a number are allowed).
+TEST_F(EditorTest, KeysThatTypeNoVisibleCharacterOpenNoEditor) {
+  struct Key {
+    Qt::Key key;
+    const char16_t* text;
+    Qt::KeyboardModifiers modifiers;
+  };
+  const Key keys[] = {{Qt::Key_Return, u"\r", Qt::NoModifier},    {Qt::Key_Enter, u"\r", Qt::KeypadModifier},
+                      {Qt::Key_Escape, u"\x1b", Qt::NoModifier},  {Qt::Key_Backspace, u"\b", Qt::NoModifier},
+                      {Qt::Key_Delete, u"\x7f", Qt::NoModifier},  {Qt::Key_unknown, u"\x01", Qt::NoModifier},
+                      {Qt::Key_unknown, u"\x85", Qt::NoModifier}};
   fillMatrix("Grid1", {{"1", "2"}, {"3", "4"}});
-  for (const auto& [key, character] : keys) {
-    SCOPED_TRACE(::testing::Message() << "key " << std::hex << int(key));
+  for (const Key& k : keys) {
+    SCOPED_TRACE(::testing::Message() << "key " << std::hex << int(k.key) << " text " << int(k.text[0]));
     clickCell("Grid1", 1, 2);
-    press(key);
-    ASSERT_TRUE(control("Text1")->isVisible());
-    EXPECT_EQ(box("Text1")->text(), QString(QChar(character)));
-    expectMessage([&] { press(Qt::Key_Return); }, QString::fromUtf8(kNotANumber));
-    EXPECT_TRUE(control("Text1")->isVisible());
-    EXPECT_TRUE(hasFocus("Text1"));
-    press(Qt::Key_Escape);
+    QTest::sendKeyEvent(QTest::Click, focused(), k.key, QString::fromUtf16(k.text), k.modifiers);
     EXPECT_FALSE(control("Text1")->isVisible());
     EXPECT_EQ(matrix("Grid1"), (Table{{"1", "2"}, {"3", "4"}}));
   }
+  EXPECT_TRUE(seenMessages().empty());
+
+  clickCell("Grid1", 2, 1);
+  typeText(" ");
+  ASSERT_TRUE(control("Text1")->isVisible());
+  EXPECT_EQ(box("Text1")->text(), QStringLiteral(" "));
+  typeText("7 ");
+  press(Qt::Key_Return);
+  EXPECT_EQ(matrix("Grid1"), (Table{{"1", "2"}, {" 7 ", "4"}}));
+}
+
+// F2 opens the editor on the cell's own text with the caret at its end; the editor's rules stay:
+// Escape keeps the cell, Enter writes the changed text, a text that is no number is refused.
+TEST_F(EditorTest, F2OpensTheEditorOnTheCellsText) {
+  fillMatrix("Grid2", {{"1", "-25"}, {"3", "4"}});
+  clickCell("Grid2", 1, 2);
+  press(Qt::Key_F2);
+  QLineEdit* editor = box("Text2");
+  ASSERT_TRUE(editor->isVisible());
+  EXPECT_TRUE(hasFocus("Text2"));
+  EXPECT_EQ(editor->text(), QStringLiteral("-25"));
+  EXPECT_EQ(editor->cursorPosition(), 3);
+  EXPECT_FALSE(editor->hasSelectedText());
+  expectOver("Text2", "Grid2", 1, 2);
+  EXPECT_EQ(state().editRow2, 1);
+  EXPECT_EQ(state().editCol2, 2);
+  press(Qt::Key_Escape);
+  EXPECT_FALSE(editor->isVisible());
+  EXPECT_EQ(matrix("Grid2"), (Table{{"1", "-25"}, {"3", "4"}}));
+
+  press(Qt::Key_F2);
+  typeText("0");
+  press(Qt::Key_Return);
+  EXPECT_EQ(matrix("Grid2"), (Table{{"1", "-250"}, {"3", "4"}}));
+
+  press(Qt::Key_F2);
+  typeText("x");
+  expectMessage([&] { press(Qt::Key_Return); }, QString::fromUtf8(kNotANumber));
+  EXPECT_TRUE(hasFocus("Text2"));
+  press(Qt::Key_Escape);
+  EXPECT_EQ(matrix("Grid2"), (Table{{"1", "-250"}, {"3", "4"}}));
+
+  // F2 with a modifier, and on the result grid, opens nothing.
+  press(Qt::Key_F2, Qt::ShiftModifier);
+  EXPECT_FALSE(editor->isVisible());
+  pressEquals();
+  clickCell("Grid3", 1, 1);
+  press(Qt::Key_F2);
+  EXPECT_FALSE(control("Text1")->isVisible());
+  EXPECT_FALSE(editor->isVisible());
 }
 
 }  // namespace

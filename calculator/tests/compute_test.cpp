@@ -92,8 +92,8 @@ TEST_P(ResultTest, ShowsTheResultMatrixInGrid3) {
   EXPECT_EQ(cells("Grid3"), withHeaders(c.result));
   EXPECT_EQ(state().nc, static_cast<int>(c.result.size()));
   EXPECT_EQ(state().mc, static_cast<int>(c.result.at(0).size()));
-  // Data columns are 1000 twips wide, the header column 300.
-  EXPECT_NEAR(grid("Grid3")->columnWidth(1), 1000 / 15.0, 1.0);
+  // Data columns are at least 1000 twips wide (wider for wider texts), the header column 300.
+  EXPECT_GE(grid("Grid3")->columnWidth(1), 66);
   EXPECT_EQ(grid("Grid3")->columnWidth(0), 20);
   // The same press again gives the same display: nothing accumulates.
   pressEquals();

@@ -1,0 +1,168 @@
+// How the grids show their cells: a column is at least as wide as set and as wide as its widest
+// text needs, so no value is ever shown cut, whether typed, pasted or computed; and the current
+// cell of the focused grid is framed, visibly unlike the current cell of a grid without the focus.
+
+#include <QApplication>
+#include <QClipboard>
+#include <QColor>
+#include <QFontMetrics>
+#include <QImage>
+#include <QStyle>
+#include <QTableWidget>
+
+#include <algorithm>
+#include <cmath>
+
+#include "window_fixture.h"
+
+namespace tolvane::testing {
+namespace {
+
+constexpr int kInputWidth = 33;   // 500 twips
+constexpr int kResultWidth = 67;  // 1000 twips
+constexpr int kHeaderWidth = 20;  // 300 twips
+
+class GridLookTest : public WindowFixture {
+ protected:
+  // Every text of the grid fits the room its cell leaves for text, in the grid's font.
+  void expectWhole(const char* gridName) const {
+    QTableWidget* g = grid(gridName);
+    ASSERT_NE(g, nullptr);
+    const QFontMetrics metrics(g->font());
+    const int margins = 2 * (g->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, g) + 1);
+    for (int r = 0; r < g->rowCount(); ++r) {
+      for (int c = 0; c < g->columnCount(); ++c) {
+        const QTableWidgetItem* item = g->item(r, c);
+        if (item == nullptr || item->text().isEmpty()) continue;
+        const int room = g->visualRect(g->model()->index(r, c)).width() - margins;
+        ASSERT_LE(metrics.horizontalAdvance(item->text()), room)
+            << gridName << " (" << r << ", " << c << ") \"" << item->text().toStdString() << "\"";
+      }
+    }
+  }
+  int width(const char* gridName, int col) const { return grid(gridName)->columnWidth(col); }
+};
+
+TEST_F(GridLookTest, TypedValuesWidenTheirColumnAndNarrowAgainWhenReplaced) {
+  for (const char* text : {"-32768", "12345", "1234", "-999", "32767", "1E+03", "  7  "}) {
+    SCOPED_TRACE(text);
+    editCell("Grid1", 1, 1, QString::fromUtf8(text));
+    expectWhole("Grid1");
+    EXPECT_EQ(width("Grid1", 2), kInputWidth);
+    EXPECT_EQ(width("Grid1", 0), kHeaderWidth);
+  }
+  editCell("Grid1", 1, 1, "-32768");
+  EXPECT_GT(width("Grid1", 1), kInputWidth);
+  // The editor covers the whole widened cell, and opens with the value whole in it.
+  clickCell("Grid1", 1, 1);
+  press(Qt::Key_F2);
+  EXPECT_EQ(rectInWindow(control("Text1")).width(), cellRectInWindow("Grid1", 1, 1).width());
+  press(Qt::Key_Escape);
+  // A narrower value in the same column, and the column is as wide as set again.
+  editCell("Grid1", 2, 1, "-1");
+  EXPECT_GT(width("Grid1", 1), kInputWidth);
+  editCell("Grid1", 1, 1, "5");
+  EXPECT_EQ(width("Grid1", 1), kInputWidth);
+  EXPECT_EQ(matrix("Grid1"), (Table{{"5", "0"}, {"-1", "0"}}));
+}
+
+TEST_F(GridLookTest, ComputedAndPastedValuesAreShownWhole) {
+  struct Case {
+    int operation;
+    const char* a;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {5, "32767", "3,051851E-05"},  // the inverse of a 1 x 1 matrix
+      {3, "32767", "1,073676E+09"},  // A times B, both 32767
+      {1, "-32768", "-65536"},
+      {1, "1", "2"},
+  };
+  setSize("TextN", "1");
+  setSize("TextM", "1");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    chooseMode(c.operation);
+    editCell("Grid1", 1, 1, QString::fromUtf8(c.a));
+    if (c.operation != 5) editCell("Grid2", 1, 1, QString::fromUtf8(c.a));
+    pressEquals();
+    ASSERT_EQ(matrix("Grid3"), (Table{{QString::fromUtf8(c.shown)}}));
+    expectWhole("Grid3");
+    expectWhole("Grid1");
+  }
+  EXPECT_EQ(width("Grid3", 1), kResultWidth);  // "2" needs no more than the width set
+
+  setSize("TextN", "2");
+  setSize("TextM", "2");
+  chooseMode(1);
+  clickCell("Grid2", 1, 1);
+  QApplication::clipboard()->setText(QStringLiteral("-32768\t12345\n-1,5\t7"));
+  press(Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(matrix("Grid2"), (Table{{"-32768", "12345"}, {"-1,5", "7"}}));
+  expectWhole("Grid2");
+  EXPECT_GT(width("Grid2", 1), kInputWidth);
+  EXPECT_GT(width("Grid2", 2), kInputWidth);
+}
+
+TEST_F(GridLookTest, TheHeaderColumnFitsItsNumbersAndCutRowsTakeTheirWidthAlong) {
+  setSize("TextN", "181");
+  expectWhole("Grid1");  // "181" in the header column
+  EXPECT_GT(width("Grid1", 0), kHeaderWidth);
+  editCell("Grid1", 181, 2, "-32768");
+  expectWhole("Grid1");
+  EXPECT_GT(width("Grid1", 2), kInputWidth);
+  setSize("TextN", "2");
+  EXPECT_EQ(width("Grid1", 0), kHeaderWidth);
+  EXPECT_EQ(width("Grid1", 2), kInputWidth);
+  expectWhole("Grid1");
+}
+
+// The contrast ratio of two colours as the accessibility guidelines define it (1 to 21).
+double contrast(QColor a, QColor b) {
+  auto luminance = [](QColor c) {
+    auto channel = [](int v) {
+      const double s = v / 255.0;
+      return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.red()) + 0.7152 * channel(c.green()) + 0.0722 * channel(c.blue());
+  };
+  const double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The colours of a cell as drawn: its edge (the frame), a point inside it, and the cell beside it.
+struct CellLook {
+  QColor edge, inside, beside;
+};
+
+TEST_F(GridLookTest, TheFocusedGridFramesItsCurrentCellUnlikeAGridWithoutTheFocus) {
+  auto look = [&](const char* gridName) {
+    QTableWidget* g = grid(gridName);
+    const QImage image = g->viewport()->grab().toImage();
+    const qreal ratio = image.devicePixelRatio();
+    auto at = [&](QPoint p) { return image.pixelColor(QPointF(p * ratio).toPoint()); };
+    const QRect cell = g->visualRect(g->model()->index(1, 1));
+    const QRect next = g->visualRect(g->model()->index(1, 2));
+    return CellLook{at(QPoint(cell.left(), cell.center().y())), at(QPoint(cell.left() + 3, cell.top() + 3)),
+                    at(next.center())};
+  };
+  fillMatrix("Grid1", {{"1", "2"}, {"3", "4"}});
+  clickCell("Grid1", 1, 1);
+  ASSERT_TRUE(hasFocus("Grid1"));
+  const CellLook focused = look("Grid1");
+  EXPECT_GE(contrast(focused.edge, focused.inside), 3.0);
+  EXPECT_GE(contrast(focused.edge, focused.beside), 3.0);
+
+  clickCell("Grid2", 1, 1);  // Grid1 keeps its current cell, without the focus
+  const CellLook unfocused = look("Grid1");
+  // Neither the frame nor the inside of the two current cells look alike.
+  EXPECT_GE(contrast(focused.edge, unfocused.edge), 3.0);
+  EXPECT_GE(contrast(focused.inside, unfocused.inside), 2.0);
+  EXPECT_EQ(unfocused.beside, focused.beside);
+  // And the grid that took the focus frames its own current cell.
+  const CellLook other = look("Grid2");
+  EXPECT_EQ(other.edge, focused.edge);
+}
+
+}  // namespace
+}  // namespace tolvane::testing
