@@ -190,9 +190,12 @@ def main():
         fail("no name change was announced for the typed cell (1, 1) of matrix A")
     ok("typed cells are named with their new values, and the change is announced")
 
-    # "=": the result grid shows up with its values in its description and its cells.
+    # "=" from the keyboard (Tab from matrix B, then Enter): the result grid shows up with its values
+    # in its description and its cells.
     events.clear()
-    press(equals)
+    key("Tab")
+    wait_for('the focus on "Вычислить" after Tab', lambda: states(equals).contains(pyatspi.STATE_FOCUSED))
+    key("Return")
     description = "Строк: 2, столбцов: 2. Строка 1: -7; 3. Строка 2: 0; 2."
     wait_for("the result grid showing", lambda: states(result).contains(pyatspi.STATE_SHOWING))
     wait_for(f'the result described as "{description}"', lambda: result.description == description)
@@ -201,7 +204,7 @@ def main():
     wait_for("the description change of the result announced",
              lambda: any(e[0].startswith("object:property-change:accessible-description") and e[3] == description
                          for e in events))
-    ok("after \"=\" the result grid is shown, described, its cells named, and the change announced")
+    ok("Tab and Enter press \"=\"; the result grid is shown, described, its cells named, and the change announced")
 
     # The determinant: shown in its panel, read with its caption, and announced.
     events.clear()
