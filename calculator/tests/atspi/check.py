@@ -118,6 +118,23 @@ def press(node):
     node.queryAction().doAction(0)
 
 
+def wait_until_heard(targets):
+    """Moves the focus between the targets until a focus event arrives: the program starts to send
+    the events that a listener asked for only once it has heard of that listener, some time after
+    it was registered on the bus."""
+    end = time.monotonic() + TIMEOUT
+    turn = 0
+    while time.monotonic() < end:
+        events.clear()
+        click(targets[turn % len(targets)])
+        turn += 1
+        for _ in range(10):
+            pump(0.1)
+            if any(e[0].startswith("object:state-changed:focused") for e in events):
+                return
+    fail("the program sends no focus events to this listener")
+
+
 def main():
     pid = int(sys.argv[1])
     pyatspi.Registry.registerEventListener(
@@ -174,6 +191,7 @@ def main():
     window_id = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--pid", str(pid)],
                                check=True, capture_output=True, text=True).stdout.split()[0]
     xdotool("windowactivate", "--sync", window_id)
+    wait_until_heard([cell(grid_a, 1, 1), cell(grid_b, 1, 1)])
     typed = [(grid_a, 1, 1, "-12"), (grid_a, 1, 2, "3"), (grid_a, 2, 2, "2"), (grid_b, 1, 1, "5")]
     for grid, row, col, text in typed:
         focus(grid, cell(grid, row, col))
