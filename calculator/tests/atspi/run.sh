@@ -57,12 +57,12 @@ trap 'exit 130' INT TERM
 export XDG_RUNTIME_DIR=$workdir
 chmod 700 "$workdir"
 
-# A free display number.
-display=99
-while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
-export DISPLAY=:$display
-Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp >"$workdir/xvfb.log" 2>&1 &
+# Xvfb picks a free display itself and writes its number, so that runs beside other X servers never collide.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$workdir/display" >"$workdir/xvfb.log" 2>&1 &
 pids+=($!)
+for _ in $(seq 200); do [ -s "$workdir/display" ] && break; sleep 0.1; done
+[ -s "$workdir/display" ] || { echo "atspi: Xvfb did not start" >&2; exit 1; }
+export DISPLAY=:$(head -n 1 "$workdir/display")
 for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
 xdotool getdisplaygeometry >/dev/null 2>&1 || { echo "atspi: Xvfb did not start" >&2; exit 1; }
 
@@ -79,7 +79,7 @@ pids+=($!)
 # openbox runs its start-up command once it manages the screen.
 openbox --startup "touch $workdir/wm-ready" >"$workdir/openbox.log" 2>&1 &
 pids+=($!)
-for _ in $(seq 100); do [ -e "$workdir/wm-ready" ] && break; sleep 0.1; done
+for _ in $(seq 200); do [ -e "$workdir/wm-ready" ] && break; sleep 0.1; done
 [ -e "$workdir/wm-ready" ] || { echo "atspi: the window manager openbox did not start" >&2; exit 1; }
 
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb
