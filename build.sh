@@ -16,7 +16,7 @@ jobs=${TOLVANE_JOBS:-$(nproc)}  # TOLVANE_JOBS caps the parallel jobs on a share
 # targets), the tools of the packaging test and what builds and checks the Debian packages; only the screenshot needs an X server, a window manager and the
 # tools that drive it.
 packages_window=(cmake ninja-build g++ qt6-base-dev libgl-dev fonts-dejavu-core)
-packages_debian=(debhelper dpkg-dev make lintian man-db)
+packages_debian=(build-essential debhelper dpkg-dev lintian man-db)
 packages_test=("${packages_window[@]}" libbenchmark-dev clang libclang-rt-14-dev pkg-config googletest libgtest-dev
   libgmock-dev qt6-base-private-dev desktop-file-utils appstream "${packages_debian[@]}")
 packages_bench=("${packages_window[@]}" libbenchmark-dev)
