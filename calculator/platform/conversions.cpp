@@ -225,6 +225,24 @@ bool read_plain_integer(QStringView text, std::optional<std::int16_t>& value) {
   return true;
 }
 
+// The texts of float_to_text that need no locale: NaN, the infinities, zero, and whole values below
+// ten million (most results), which are plain integers, what the general form gives for them. False
+// for every other value.
+bool write_locale_free(float value, QString& text) {
+  if (std::isnan(value)) {
+    text = QStringLiteral("nan");
+  } else if (std::isinf(value)) {
+    text = value < 0 ? QStringLiteral("-inf") : QStringLiteral("inf");
+  } else if (value == 0.0f) {
+    text = QStringLiteral("0");  // also for negative zero
+  } else if (value > -1e7f && value < 1e7f && value == std::trunc(value)) {
+    text = QString::number(static_cast<std::int32_t>(value));
+  } else {
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 QString integer_to_text(std::int16_t value) { return QString::number(value); }
@@ -242,6 +260,13 @@ std::optional<std::int16_t> text_to_integer(const QString& text, const QLocale& 
 
 bool text_is_number_above_integers(const QString& text, const QLocale& locale) {
   return NumberReader(QStringView(text).trimmed(), locale).read().kind == Reading::above;
+}
+
+std::optional<std::int16_t> text_to_integer(const QString& text) {
+  if (std::optional<std::int16_t> plain; read_plain_integer(text, plain)) {
+    return plain;
+  }
+  return text_to_integer(text, QLocale());
 }
 
 std::int16_t integer_value(const QString& text) {
@@ -272,20 +297,16 @@ std::optional<std::int16_t> float_to_integer(float value) {
   return static_cast<std::int16_t>(rounded);
 }
 
+QString float_to_text(float value) {
+  if (QString text; write_locale_free(value, text)) {
+    return text;
+  }
+  return float_to_text(value, QLocale());
+}
+
 QString float_to_text(float value, const QLocale& locale) {
-  if (std::isnan(value)) {
-    return QStringLiteral("nan");
-  }
-  if (std::isinf(value)) {
-    return value < 0 ? QStringLiteral("-inf") : QStringLiteral("inf");
-  }
-  if (value == 0.0f) {
-    return QStringLiteral("0");  // also for negative zero
-  }
-  // Whole values below ten million, which most results are, are plain integers: what the general
-  // form below gives for them, without its work.
-  if (value > -1e7f && value < 1e7f && value == std::trunc(value)) {
-    return QString::number(static_cast<std::int32_t>(value));
+  if (QString text; write_locale_free(value, text)) {
+    return text;
   }
   // Seven significant digits of the exact value, correctly rounded: "d.dddddde+XX".
   std::array<char, 32> buffer{};

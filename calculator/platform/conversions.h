@@ -21,7 +21,10 @@ QString integer_to_text(std::int16_t value);
 // English locale is no number rather than 15), the other locale's separator, blanks inside the
 // number, texts for infinity or NaN, and values outside -32768..32767 after rounding. The decimal
 // value is rounded exactly as written, so "32767.49999999999999999" still gives 32767.
-std::optional<std::int16_t> text_to_integer(const QString& text, const QLocale& locale = QLocale());
+std::optional<std::int16_t> text_to_integer(const QString& text, const QLocale& locale);
+// The same in the default locale, which is looked up only for a text that is no plain integer ("12",
+// "-7"): that is what nearly every grid cell holds.
+std::optional<std::int16_t> text_to_integer(const QString& text);
 
 // The same in the default locale, for handlers that check input by catching: throws Failure where
 // text_to_integer gives nothing.
@@ -41,6 +44,9 @@ std::optional<std::int16_t> float_to_integer(float value);
 // for negatives. Decimal exponents below -4 or from 7 up use the exponent form "1.234568E+07",
 // "1E-05" (sign and at least two digits). Negative zero shows "0"; infinities show "inf" and
 // "-inf", NaN "nan" (the texts QLocale itself writes and reads). No group separator ever.
-QString float_to_text(float value, const QLocale& locale = QLocale());
+QString float_to_text(float value, const QLocale& locale);
+// The same in the default locale, which is looked up only for a value that is not whole or lies
+// beyond ten million: most results are whole.
+QString float_to_text(float value);
 
 }  // namespace tolvane::platform
