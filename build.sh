@@ -78,8 +78,12 @@ install_packages() {
   elif command -v sudo >/dev/null; then
     echo "build.sh: installing ${#missing[@]} missing Debian packages through sudo (it may ask for your password):"
     echo "  sudo ${install[*]}"
-    sudo apt-get -o DPkg::Lock::Timeout=600 update -q
-    sudo "${install[@]}"
+    # sudo refuses a user it does not know, or one whose password it cannot ask for without a terminal.
+    if ! { sudo apt-get -o DPkg::Lock::Timeout=600 update -q && sudo "${install[@]}"; }; then
+      echo "build.sh: installing through sudo failed; as root, run:" >&2
+      echo "  apt-get update && ${install[*]}" >&2
+      exit 1
+    fi
   else
     echo "build.sh: ${#missing[@]} Debian packages are missing; as root, run:" >&2
     echo "  apt-get update && ${install[*]}" >&2
