@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QPointer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -23,6 +24,26 @@ constexpr int kBoxesBeforeGivingUp = 25;
 
 // How long an expected box may take to appear after its action has returned.
 constexpr int kBoxWaitMs = 3000;
+
+// How long a window may take to become active: under a window manager or a compositor it is
+// activated some time after it is shown, or after a box above it has closed.
+constexpr int kActivationWaitMs = 5000;
+
+// How long the watchdog lets a box become active before it answers the box all the same.
+constexpr int kBoxActivationWaitMs = 2000;
+
+// Waits until the window is the active one. QTest::qWaitForWindowActive returns at once on a
+// platform that does not report activation to the test (Wayland): this waits for the event.
+bool waitForActive(QWidget* window, int timeoutMs) {
+  return QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }, timeoutMs);
+}
+
+// The message boxes on the screen.
+int visibleBoxes() {
+  int count = 0;
+  for (QWidget* w : QApplication::topLevelWidgets()) count += qobject_cast<QMessageBox*>(w) != nullptr && w->isVisible();
+  return count;
+}
 
 }  // namespace
 
@@ -57,7 +78,7 @@ void WindowFixture::SetUp() {
   form_ = std::make_unique<Form1>();
   form_->show();
   window()->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(window())) << "the window did not become active";
+  ASSERT_TRUE(waitForActive(window(), kActivationWaitMs)) << "the window did not become active";
 }
 
 void WindowFixture::TearDown() {
@@ -298,36 +319,60 @@ void WindowFixture::expectMessages(const std::function<void()>& action, const QS
 void WindowFixture::watch() {
   QWidget* modal = QApplication::activeModalWidget();
   if (modal == nullptr || !modal->isVisible()) return;
-  if (++boxes_ > kBoxesBeforeGivingUp) {
-    std::fprintf(stderr, "window test: more than %d modal boxes opened; stopping\n", kBoxesBeforeGivingUp);
-    std::fflush(stderr);
-    std::_Exit(EXIT_FAILURE);
-  }
   auto* box = qobject_cast<QMessageBox*>(modal);
-  if (box == nullptr) {
-    ADD_FAILURE() << "an unexpected modal window " << modal->metaObject()->className() << " opened";
-    modal->close();
+  if (box != nullptr && box == answering_) return;  // its answer is on its way
+  // A box that opens while another one is still on the screen or being answered stands over it:
+  // a handler re-entered from the first box's events. It fails the test at once and is closed.
+  if (box != nullptr && (answering_ != nullptr || visibleBoxes() > 1)) {
+    ADD_FAILURE() << "message box \"" << box->text().toStdString() << "\" opened over the box \""
+                  << (answering_ != nullptr ? answering_->text() : QStringLiteral("?")).toStdString() << '"';
+    box->done(QMessageBox::Ok);
     return;
   }
-  SeenMessage seen;
-  seen.text = box->text();
-  seen.title = box->windowTitle();
-  seen.noIcon = box->icon() == QMessageBox::NoIcon;
-  seen.okOnly = box->buttons().size() == 1 && box->button(QMessageBox::Ok) != nullptr;
-  if (QWidget* top = window()) {
-    if (QWidget* f = top->focusWidget()) seen.focusInWindow = f->objectName();
+  if (box != waiting_) {
+    // A new box: it counts, and what it shows is taken at once.
+    if (++boxes_ > kBoxesBeforeGivingUp) {
+      std::fprintf(stderr, "window test: more than %d modal boxes opened; stopping\n", kBoxesBeforeGivingUp);
+      std::fflush(stderr);
+      std::_Exit(EXIT_FAILURE);
+    }
+    if (box == nullptr) {
+      ADD_FAILURE() << "an unexpected modal window " << modal->metaObject()->className() << " opened";
+      modal->close();
+      return;
+    }
+    SeenMessage seen;
+    seen.text = box->text();
+    seen.title = box->windowTitle();
+    seen.noIcon = box->icon() == QMessageBox::NoIcon;
+    seen.okOnly = box->buttons().size() == 1 && box->button(QMessageBox::Ok) != nullptr;
+    if (QWidget* top = window()) {
+      if (QWidget* f = top->focusWidget()) seen.focusInWindow = f->objectName();
+    }
+    if (!expected_.isEmpty()) {
+      expected_.removeFirst();
+    } else {
+      ADD_FAILURE() << "unexpected message box: " << seen.text.toStdString();
+    }
+    seen_.push_back(seen);
+    waiting_ = box;
+    waitingSince_.start();
   }
-  if (!expected_.isEmpty()) {
-    expected_.removeFirst();
-  } else {
-    ADD_FAILURE() << "unexpected message box: " << seen.text.toStdString();
-  }
-  seen_.push_back(seen);
-
-  if (QAbstractButton* ok = box->button(QMessageBox::Ok)) {
-    QTest::mouseClick(ok, Qt::LeftButton);
-  }
-  if (box->isVisible()) box->done(QMessageBox::Ok);
+  // A user answers a box once it is on the screen and active; under a window manager or a
+  // compositor that comes a little after it is shown.
+  const bool ready = box->windowHandle() != nullptr && box->windowHandle()->isExposed() &&
+                     QApplication::activeWindow() == box;
+  if (!ready && !waitingSince_.hasExpired(kBoxActivationWaitMs)) return;
+  waiting_ = nullptr;
+  // The answer runs outside this timer's slot: a box opened by it is then seen by the next tick
+  // instead of waiting for a watchdog that is still busy with the first one.
+  answering_ = box;
+  QTimer::singleShot(0, box, [this, box] {
+    const QPointer<QMessageBox> guarded(box);
+    if (QAbstractButton* ok = box->button(QMessageBox::Ok)) QTest::mouseClick(ok, Qt::LeftButton);
+    if (guarded && guarded->isVisible()) guarded->done(QMessageBox::Ok);
+    answering_ = nullptr;
+  });
 }
 
 void WindowFixture::reactivate() {
@@ -336,7 +381,7 @@ void WindowFixture::reactivate() {
   QWidget* top = window();
   if (top == nullptr || QApplication::activeWindow() == top) return;
   top->activateWindow();
-  (void)QTest::qWaitForWindowActive(top, 1000);
+  (void)waitForActive(top, kActivationWaitMs);
 }
 
 }  // namespace tolvane::testing

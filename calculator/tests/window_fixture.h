@@ -4,12 +4,18 @@
 //
 // Keys go to the widget that holds the focus, as a keyboard would send them; clicks land in the
 // middle of a control or of a grid cell. Message boxes are answered by a watchdog timer while
-// their exec() runs: a box announced with expectMessages() is checked and closed with OK, any
-// other box fails the test and is closed as well, so no test hangs on a forgotten box.
+// their exec() runs, once they are active as a user would: a box announced with expectMessages()
+// is checked and closed with OK, any other box fails the test and is closed as well, and so does
+// a box opened over another one, so no test hangs on a forgotten box. The fixture runs on the
+// platform QT_QPA_PLATFORM names (offscreen, xcb, wayland) and waits for activations that a window
+// manager or a compositor reports late.
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QLocale>
+#include <QMessageBox>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -126,6 +132,9 @@ class WindowFixture : public ::testing::Test {
   QStringList expected_;
   std::vector<SeenMessage> seen_;
   int boxes_ = 0;
+  QPointer<QMessageBox> waiting_;    // the box seen and not yet answered
+  QElapsedTimer waitingSince_;       // since that box was seen
+  QPointer<QMessageBox> answering_;  // the box whose answer is running
 };
 
 }  // namespace tolvane::testing
