@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# Runs the window tests of a build directory on a real window system instead of offscreen.
+#   tools/window_tests.sh x|wayland BUILD_DIR [ctest options...]
+# x:       a virtual X server (Xvfb) with the openbox window manager, QT_QPA_PLATFORM=xcb.
+# wayland: the weston compositor nested in Xvfb (its x11 backend gives it a seat with keyboard and
+#          pointer), its animations off, QT_QPA_PLATFORM=wayland.
+# The servers are started here and stopped again by their process ids; the tests are those labelled
+# "window" (ctest -L window), and further ctest options pass through (--repeat until-fail:3, -R ...).
+set -euo pipefail
+platform=${1:-}
+build=${2:-}
+if [ "$platform" != x ] && [ "$platform" != wayland ] || [ -z "$build" ]; then
+  sed -n '2,8p' "$0" | sed 's/^# \{0,1\}//' >&2
+  exit 2
+fi
+shift 2
+[ -f "$build/CTestTestfile.cmake" ] || { echo "window_tests.sh: $build is no configured build directory" >&2; exit 2; }
+tools=(Xvfb xdotool ctest)
+if [ "$platform" = x ]; then tools+=(openbox); else tools+=(weston); fi
+for tool in "${tools[@]}"; do
+  command -v "$tool" >/dev/null || { echo "window_tests.sh: $tool is missing" >&2; exit 1; }
+done
+
+workdir=$(mktemp -d "${TMPDIR:-/tmp}/tolvane-window-tests.XXXXXX")
+chmod 700 "$workdir"
+pids=()
+cleanup() {
+  local pid
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+  rm -rf "$workdir"
+}
+trap cleanup EXIT
+# A server that ends early is reported with its log.
+alive() {
+  kill -0 "$1" 2>/dev/null && return 0
+  echo "window_tests.sh: $2 ended early:" >&2
+  cat "$3" >&2
+  exit 1
+}
+
+# A free display number.
+display=90
+while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
+export DISPLAY=:$display
+unset WAYLAND_DISPLAY
+Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >"$workdir/xvfb.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+alive "${pids[0]}" Xvfb "$workdir/xvfb.log"
+
+export XDG_RUNTIME_DIR=$workdir
+if [ "$platform" = x ]; then
+  openbox >"$workdir/openbox.log" 2>&1 &
+  pids+=($!)
+  sleep 1
+  alive "${pids[1]}" openbox "$workdir/openbox.log"
+  export QT_QPA_PLATFORM=xcb
+else
+  # No animations, no panel, no screen lock: windows appear, take the focus and close at once.
+  cat >"$workdir/weston.ini" <<'EOF'
+[core]
+idle-time=0
+
+[shell]
+animation=none
+close-animation=none
+startup-animation=none
+focus-animation=none
+panel-position=none
+locking=false
+EOF
+  weston --backend=x11-backend.so --config="$workdir/weston.ini" --socket=wayland-tolvane --width=1280 \
+    --height=1024 >"$workdir/weston.log" 2>&1 &
+  pids+=($!)
+  for _ in $(seq 100); do [ -S "$workdir/wayland-tolvane" ] && break; sleep 0.1; done
+  sleep 1
+  alive "${pids[1]}" weston "$workdir/weston.log"
+  [ -S "$workdir/wayland-tolvane" ] || { cat "$workdir/weston.log" >&2; echo "window_tests.sh: weston opened no socket" >&2; exit 1; }
+  export WAYLAND_DISPLAY=wayland-tolvane QT_QPA_PLATFORM=wayland
+  unset DISPLAY
+fi
+
+echo "window_tests.sh: the window tests of $build under $platform (QT_QPA_PLATFORM=$QT_QPA_PLATFORM)"
+# One test at a time: tests in parallel would take the activation from one another.
+unset CTEST_PARALLEL_LEVEL
+status=0
+ctest --test-dir "$build" -L window --output-on-failure --timeout 600 "$@" || status=$?
+exit "$status"
