@@ -6,6 +6,7 @@
 #   ./build.sh screenshot   make docs/screenshot.png of the window under Xvfb
 #   ./build.sh package      build the Debian packages tolvane, libquorril1 and libquorril-dev in build/package/
 #   ./build.sh fuzz [secs]  build the libFuzzer targets and run each for secs seconds (default 600)
+#   ./build.sh window-tests x|wayland  the window tests under Xvfb + openbox, or under weston nested in Xvfb
 set -euo pipefail
 cd "$(dirname "$0")"
 root=$PWD
@@ -24,6 +25,7 @@ packages_fuzz=(cmake ninja-build g++ clang libclang-rt-14-dev qt6-base-dev)
 packages_display=(xvfb xauth openbox xdotool imagemagick)
 # The screen-reader test reads the window over AT-SPI under Xvfb and openbox, with a D-Bus session of its own.
 packages_test+=(xvfb xauth openbox xdotool dbus-daemon at-spi2-core python3-pyatspi)
+packages_wayland=(weston qt6-wayland)
 packages_package=("${packages_window[@]}" "${packages_debian[@]}")
 
 # --- Phases --------------------------------------------------------------------------------------------------------
@@ -300,6 +302,14 @@ case "$cmd" in
     phase "libFuzzer build (build/fuzz)" build_fuzzers
     phase "libFuzzer targets, ${2:-600} s each" run_fuzzers "${2:-600}"
     ;;
+  window-tests)
+    # The window tests under a real window system instead of offscreen, one at a time.
+    needs "${packages_test[@]}" "${packages_display[@]}" "${packages_wayland[@]}"
+    continue_as_owner "$@"
+    check_writable build/release
+    phase "plain build (build/release)" build_plain
+    phase "window tests under ${2:-?}" tools/window_tests.sh "${2:-}" build/release "${@:3}"
+    ;;
   screenshot)
     needs "${packages_window[@]}" "${packages_display[@]}"
     continue_as_owner "$@"
@@ -308,7 +318,7 @@ case "$cmd" in
     phase "screenshot (docs/screenshot.png)" tools/screenshot.sh build/run/calculator/tolvane docs/screenshot.png
     ;;
   *)
-    sed -n '2,8p' "$0" | sed 's/^# \{0,1\}//'
+    sed -n '2,9p' "$0" | sed 's/^# \{0,1\}//'
     exit 2
     ;;
 esac
