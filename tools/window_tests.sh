@@ -15,7 +15,7 @@ if [ "$platform" != x ] && [ "$platform" != wayland ] || [ -z "$build" ]; then
 fi
 shift 2
 [ -f "$build/CTestTestfile.cmake" ] || { echo "window_tests.sh: $build is no configured build directory" >&2; exit 2; }
-tools=(Xvfb xdotool ctest)
+tools=(Xvfb ctest)
 if [ "$platform" = x ]; then tools+=(openbox); else tools+=(weston); fi
 for tool in "${tools[@]}"; do
   command -v "$tool" >/dev/null || { echo "window_tests.sh: $tool is missing" >&2; exit 1; }
@@ -39,15 +39,15 @@ alive() {
   exit 1
 }
 
-# A free display number.
-display=90
-while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
-export DISPLAY=:$display
+# Xvfb picks a free display itself and writes its number once it accepts clients, so that runs beside
+# other X servers never collide.
 unset WAYLAND_DISPLAY
-Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >"$workdir/xvfb.log" 2>&1 &
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$workdir/display" >"$workdir/xvfb.log" 2>&1 &
 pids+=($!)
-for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+for _ in $(seq 100); do [ -s "$workdir/display" ] && break; sleep 0.1; done
 alive "${pids[0]}" Xvfb "$workdir/xvfb.log"
+[ -s "$workdir/display" ] || { cat "$workdir/xvfb.log" >&2; echo "window_tests.sh: Xvfb named no display" >&2; exit 1; }
+export DISPLAY=:$(head -n 1 "$workdir/display")
 
 export XDG_RUNTIME_DIR=$workdir
 if [ "$platform" = x ]; then
