@@ -370,8 +370,9 @@ QString FlexGrid::TextMatrix(int row, int col) const {
 void FlexGrid::SetTextMatrix(int row, int col, const QString& text) {
   check_cell(row, col);
   if (QTableWidgetItem* cell = item(row, col)) {
-    if (cell->text() == text) return;
-    note_write(col, cell->text(), text);
+    const QString old_text = cell->text();
+    if (old_text == text) return;
+    note_write(col, old_text, text);
     cell->setText(text);
   } else {
     note_write(col, QString(), text);
