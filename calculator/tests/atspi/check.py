@@ -15,6 +15,8 @@ from gi.repository import GLib
 TIMEOUT = 15.0  # seconds that any expected change may take
 
 events = []  # (type, role name, name, description) of every event received
+EVENT_TYPES = ("object:property-change:accessible-name", "object:property-change:accessible-description",
+               "object:state-changed:showing", "window:create", "object:state-changed:focused")
 
 
 def on_event(event):
@@ -126,20 +128,24 @@ def wait_until_heard(targets):
     turn = 0
     while time.monotonic() < end:
         events.clear()
+        if turn > 0 and turn % 3 == 0:
+            # The program may have missed the registration (it reads the listeners when it starts
+            # and when it is told of a new one): tell it again.
+            pyatspi.Registry.deregisterEventListener(on_event, *EVENT_TYPES)
+            pyatspi.Registry.registerEventListener(on_event, *EVENT_TYPES)
         click(targets[turn % len(targets)])
         turn += 1
         for _ in range(10):
             pump(0.1)
             if any(e[0].startswith("object:state-changed:focused") for e in events):
                 return
-    fail("the program sends no focus events to this listener")
+    focused = [t.name for t in targets if states(t).contains(pyatspi.STATE_FOCUSED)]
+    fail(f"the program sends no focus events to this listener (focused now: {focused}, events: {events[-5:]})")
 
 
 def main():
     pid = int(sys.argv[1])
-    pyatspi.Registry.registerEventListener(
-        on_event, "object:property-change:accessible-name", "object:property-change:accessible-description",
-        "object:state-changed:showing", "window:create", "object:state-changed:focused")
+    pyatspi.Registry.registerEventListener(on_event, *EVENT_TYPES)
 
     app = wait_for("the calculator on the accessibility bus",
                    lambda: next((a for a in pyatspi.Registry.getDesktop(0)
