@@ -7,6 +7,7 @@
 #   ./build.sh package      build the Debian packages tolvane, libquorril1 and libquorril-dev in build/package/
 #   ./build.sh fuzz [secs]  build the libFuzzer targets and run each for secs seconds (default 600)
 #   ./build.sh window-tests x|wayland  the window tests under Xvfb + openbox, or under weston nested in Xvfb
+#   ./build.sh windows      cross-build build/windows/Tolvane-<version>-win64.zip and -setup.exe
 set -euo pipefail
 cd "$(dirname "$0")"
 root=$PWD
@@ -27,6 +28,9 @@ packages_display=(xvfb xauth openbox xdotool imagemagick)
 packages_test+=(xvfb xauth openbox xdotool dbus-daemon at-spi2-core python3-pyatspi)
 packages_wayland=(weston qt6-wayland)
 packages_package=("${packages_window[@]}" "${packages_debian[@]}")
+# The Windows build: MinGW-w64, Wine with its fonts, NSIS, the icon tools, and an X server for Wine.
+packages_windows=(cmake ninja-build qt6-base-dev googletest dpkg-dev g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev
+  wine wine64 fonts-wine nsis icoutils librsvg2-bin zip unzip xvfb xauth xdotool)
 
 # --- Phases --------------------------------------------------------------------------------------------------------
 
@@ -130,6 +134,14 @@ check_writable() {
 needs() {
   if [ "${TOLVANE_PHASES_DONE:-}" != packages ]; then
     phase "Debian packages" install_packages "$@"
+  fi
+}
+
+# The root part of the Windows build: the apt source entry that Qt's source comes from.
+needs_windows() {
+  needs "$@" "${packages_windows[@]}"
+  if [ "${TOLVANE_PHASES_DONE:-}" != packages ]; then
+    phase "Debian source entry for Qt" tools/windows/build-qt.sh --source-entry
   fi
 }
 
@@ -267,9 +279,9 @@ case "$cmd" in
     exec build/run/calculator/tolvane "${@:2}"
     ;;
   test)
-    needs "${packages_test[@]}"
+    needs_windows "${packages_test[@]}"
     continue_as_owner "$@"
-    check_writable build/release build/clang build/sanitize build/fuzz build/package
+    check_writable build/release build/clang build/sanitize build/fuzz build/package build/windows
     phase "plain build (build/release)" build_plain
     phase "plain tests" run_tests build/release
     phase "screen-reader test (AT-SPI)" calculator/tests/atspi/run.sh build/release/calculator/tolvane
@@ -280,6 +292,8 @@ case "$cmd" in
     phase "libFuzzer build (build/fuzz)" build_fuzzers
     phase "libFuzzer targets, 30 s each" run_fuzzers 30
     phase "Debian packages (build/package)" build_packages
+    phase "Windows cross build (build/windows)" tools/windows/build-windows.sh "$jobs"
+    phase "Windows tests under Wine" tools/windows/test.sh "$jobs"
     echo "build.sh: all tests passed"
     ;;
   bench)
@@ -317,8 +331,14 @@ case "$cmd" in
     phase "build the program and library (build/run)" build_window
     phase "screenshot (docs/screenshot.png)" tools/screenshot.sh build/run/calculator/tolvane docs/screenshot.png
     ;;
+  windows)
+    needs_windows "${packages_window[@]}"
+    continue_as_owner "$@"
+    check_writable build/windows
+    phase "Windows cross build (build/windows)" tools/windows/build-windows.sh "$jobs"
+    ;;
   *)
-    sed -n '2,9p' "$0" | sed 's/^# \{0,1\}//'
+    sed -n '2,10p' "$0" | sed 's/^# \{0,1\}//'
     exit 2
     ;;
 esac

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <utility>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -197,17 +198,22 @@ void fill_table(const float* a, int n, const int* col_of, float* table, int firs
   }
 }
 
-struct FreeTable {
-  void operator()(float* table) const { std::free(table); }
-};
-using TablePtr = std::unique_ptr<float[], FreeTable>;
+constexpr std::align_val_t kTableAlignment{64};
 
 // 2^n floats aligned to the cache line, so that a block of lanes is one line; null
-// when the memory is not there.
+// when the memory is not there. The aligned operator new is the portable form: the
+// Windows C runtime has no aligned_alloc.
 float* allocate_table(int n) {
   const std::size_t bytes = std::max<std::size_t>(64, (std::size_t{1} << n) * sizeof(float));
-  return static_cast<float*>(std::aligned_alloc(64, bytes));
+  return static_cast<float*>(::operator new(bytes, kTableAlignment, std::nothrow));
 }
+
+void free_table(float* table) { ::operator delete(table, kTableAlignment); }
+
+struct FreeTable {
+  void operator()(float* table) const { free_table(table); }
+};
+using TablePtr = std::unique_ptr<float[], FreeTable>;
 
 // The columns of the determinant: column n-k with k rows left.
 std::vector<int> determinant_columns(int n) {
@@ -253,7 +259,7 @@ float expansion_determinant(const float* a, int n, int max_table_order) {
 CofactorExpansion::CofactorExpansion(const float* a, int n, int max_table_order)
     : a_(a, a + static_cast<std::size_t>(n) * n), n_(n), max_table_order_(max_table_order) {}
 
-CofactorExpansion::~CofactorExpansion() { std::free(table_); }
+CofactorExpansion::~CofactorExpansion() { free_table(table_); }
 
 float CofactorExpansion::determinant() {
   if (n_ <= max_table_order_) table_ = allocate_table(n_);

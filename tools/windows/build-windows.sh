@@ -1,0 +1,145 @@
+#!/usr/bin/env bash
+# Cross-builds Tolvane and Quorril for 64-bit Windows and packages them:
+#   build/windows/Tolvane-<version>-win64.zip        a portable folder: unzip anywhere and start tolvane.exe
+#   build/windows/Tolvane-<version>-win64-setup.exe  the NSIS installer
+# Qt for Windows comes from tools/windows/build-qt.sh (built once, then cached). The cross build with
+# its tests is in build/windows/build; tools/windows/test.sh runs those under Wine.
+#   tools/windows/build-windows.sh [jobs]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+here=$root/tools/windows
+jobs=${1:-${TOLVANE_JOBS:-$(nproc)}}
+out=$root/build/windows
+build=$out/build
+triplet=x86_64-w64-mingw32
+say() { echo "build-windows.sh: $*" >&2; }
+fail() { say "$*"; exit 1; }
+
+mkdir -p "$out"
+qt=$("$here/build-qt.sh" "$jobs" | tail -n 1)
+[ -f "$qt/.complete" ] || fail "no Qt for Windows in '$qt'"
+version=$(sed -n 's/^project(Tolvane VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
+[ -n "$version" ] || fail "no version in CMakeLists.txt"
+
+say "cross-building with $jobs jobs in $build"
+# Qt's toolchain file loads the MinGW one; naming it here keeps the cached Qt independent of where
+# the checkout that built it was.
+cmake -S "$root" -B "$build" -G Ninja \
+  -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
+  -DQT_CHAINLOAD_TOOLCHAIN_FILE="$here/mingw-w64-x86_64.cmake" \
+  -DCMAKE_PREFIX_PATH="$qt" \
+  -DCMAKE_CROSSCOMPILING_EMULATOR="$here/wine-run.sh" \
+  -DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE=PRE_TEST \
+  -DCMAKE_BUILD_TYPE=Release \
+  -DTOLVANE_WERROR=ON \
+  -DTOLVANE_BUILD_BENCHMARKS=OFF \
+  >"$out/configure.log" 2>&1 || { tail -n 40 "$out/configure.log" >&2; fail "configuring the cross build failed"; }
+# The tests are listed by running them under Wine (tools/windows/test.sh), not at build time.
+cmake --build "$build" -j "$jobs" || fail "the cross build failed"
+
+# --- The portable folder -----------------------------------------------------------------------
+stage=$out/Tolvane-$version-win64
+rm -rf "$stage"
+mkdir -p "$stage/platforms" "$stage/styles" "$stage/licenses"
+cp "$build/calculator/tolvane.exe" "$stage/"
+quorril_dll=$(find "$build/library" -maxdepth 1 -name '*quorril*.dll' | head -n 1)
+[ -n "$quorril_dll" ] || fail "the Quorril DLL is not in $build/library"
+cp "$quorril_dll" "$stage/"
+# The Windows platform and the native style; nothing else of Qt's plugins is used.
+cp "$qt/plugins/platforms/qwindows.dll" "$stage/platforms/"
+cp "$qt/plugins/styles/qwindowsvistastyle.dll" "$stage/styles/"
+
+# Every DLL that the program and its plugins import, found in the Qt prefix or the MinGW runtime;
+# the others are Windows' own.
+runtime_dirs=("$qt/bin" "$(dirname "$("$triplet-g++-posix" -print-file-name=libstdc++-6.dll)")"
+  "$(dirname "$(realpath "$("$triplet-g++-posix" -print-file-name=libwinpthread-1.dll)")")")
+imports() { "$triplet-objdump" -p "$1" | sed -n 's/^[[:space:]]*DLL Name: //p'; }
+queue=("$stage/tolvane.exe" "$stage/platforms/qwindows.dll" "$stage/styles/qwindowsvistastyle.dll")
+while [ ${#queue[@]} -gt 0 ]; do
+  file=${queue[0]}
+  queue=("${queue[@]:1}")
+  while read -r dll; do
+    [ -e "$stage/$dll" ] && continue
+    for d in "${runtime_dirs[@]}"; do
+      if [ -f "$d/$dll" ]; then
+        cp "$d/$dll" "$stage/"
+        queue+=("$stage/$dll")
+        break
+      fi
+    done
+  done < <(imports "$file")
+done
+"$triplet-strip" --strip-unneeded "$stage"/*.exe "$stage"/*.dll "$stage"/*/*.dll
+
+# Licences: Tolvane's own, Qt's (LGPL-3.0, with where its exact source is) and the MinGW runtime's.
+if [ -f "$root/LICENSE" ]; then
+  cp "$root/LICENSE" "$stage/LICENSE.txt"
+else
+  say "warning: the project's LICENSE file is missing; LICENSE.txt only names the licence"
+  echo "Tolvane is released under the MIT License (the file LICENSE in its source)." >"$stage/LICENSE.txt"
+fi
+cp "$qt/share/tolvane-licenses/LGPL-3.0-only.txt" "$stage/licenses/Qt-LGPL-3.0.txt"
+[ -f "$qt/share/tolvane-licenses/GPL-3.0-only.txt" ] && cp "$qt/share/tolvane-licenses/GPL-3.0-only.txt" "$stage/licenses/GPL-3.0.txt"
+cp "$qt/share/tolvane-licenses/debian-copyright" "$stage/licenses/Qt-copyright.txt"
+qt_debian_version=$(cat "$qt/share/tolvane-licenses/debian-version")
+cat >"$stage/licenses/Qt-README.txt" <<TXT
+Qt ${qt_debian_version%%+*} (Qt6Core.dll, Qt6Gui.dll, Qt6Widgets.dll and the plugins in platforms\\ and
+styles\\) is used under the GNU Lesser General Public License version 3 (Qt-LGPL-3.0.txt, which
+adds to the GNU General Public License version 3 in GPL-3.0.txt). Qt-copyright.txt lists its
+authors and the licences of the code it bundles.
+
+These DLLs were built without changes from the source of Debian's package qt6-base, version
+$qt_debian_version (Debian 12):
+  apt-get source qt6-base=$qt_debian_version
+  https://sources.debian.org/src/qt6-base/$qt_debian_version/
+  https://snapshot.debian.org/package/qt6-base/$qt_debian_version/
+The build script is tools/windows/build-qt.sh in Tolvane's source. You may replace these DLLs with
+your own build of Qt $(echo "${qt_debian_version%%+*}") for MinGW-w64.
+TXT
+cp /usr/share/doc/gcc-mingw-w64-base/copyright "$stage/licenses/MinGW-GCC-runtime-copyright.txt"
+cp /usr/share/doc/mingw-w64-common/copyright "$stage/licenses/MinGW-w64-copyright.txt"
+cat >"$stage/licenses/MinGW-README.txt" <<TXT
+libstdc++-6.dll and libgcc_s_seh-1.dll are GCC's runtime libraries (Debian's MinGW-w64 GCC
+$(dpkg-query -W -f='${Version}' gcc-mingw-w64-x86-64-posix-runtime 2>/dev/null)), licensed under the GNU General
+Public License version 3 with the GCC Runtime Library Exception (MinGW-GCC-runtime-copyright.txt).
+libwinpthread-1.dll is MinGW-w64's POSIX threads library
+($(dpkg-query -W -f='${Version}' mingw-w64-x86-64-dev 2>/dev/null)), under the MIT and BSD-style terms in
+MinGW-w64-copyright.txt.
+TXT
+# Windows text files want CRLF line ends.
+for f in "$stage"/LICENSE.txt "$stage"/licenses/*.txt; do sed -i 's/\r\?$/\r/' "$f"; done
+
+zip_file=$out/Tolvane-$version-win64.zip
+rm -f "$zip_file"
+(cd "$out" && TZ=UTC zip -q -r -X "$zip_file" "$(basename "$stage")")
+say "wrote $zip_file"
+
+# --- The installer ----------------------------------------------------------------------------
+# Explicit lists of what is installed and what the uninstaller removes: it removes exactly those
+# files, and a folder only when it is then empty, so that nothing the user put there is lost.
+nsh=$out/nsis
+rm -rf "$nsh"
+mkdir -p "$nsh"
+(
+  cd "$stage"
+  find . -type d | sort | while read -r d; do
+    d=${d#./}
+    [ "$d" = . ] && continue
+    echo "CreateDirectory \"\$INSTDIR\\${d//\//\\}\""
+  done
+  find . -type f | sort | while read -r f; do
+    f=${f#./}
+    echo "File \"/oname=${f//\//\\}\" \"$stage/$f\""
+  done
+) >"$nsh/install-files.nsh"
+(
+  cd "$stage"
+  find . -type f | sort | while read -r f; do f=${f#./}; echo "Delete \"\$INSTDIR\\${f//\//\\}\""; done
+  find . -mindepth 1 -type d | sort -r | while read -r d; do d=${d#./}; echo "RMDir \"\$INSTDIR\\${d//\//\\}\""; done
+) >"$nsh/uninstall-files.nsh"
+setup=$out/Tolvane-$version-win64-setup.exe
+makensis -V2 -INPUTCHARSET UTF8 \
+  "-DVERSION=$version" "-DSTAGE=$stage" "-DOUTFILE=$setup" "-DFILES=$nsh" \
+  "-DICON=$build/windows/tolvane.ico" "-DSIZE_KB=$(du -sk "$stage" | cut -f1)" "$here/installer.nsi" >"$nsh/makensis.log" 2>&1 ||
+  { cat "$nsh/makensis.log" >&2; fail "makensis failed"; }
+say "wrote $setup"

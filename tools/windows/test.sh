@@ -1,0 +1,115 @@
+#!/usr/bin/env bash
+# Tests the Windows build under Wine, in a scratch Wine prefix that is removed afterwards:
+#   1. the cross-built library and window tests (the window's on the offscreen platform);
+#   2. the installer, silently into a folder of its choice (/D=): the files, the Start-menu
+#      shortcut and the Add/Remove Programs entry are there, the installed tolvane.exe starts and
+#      stays up, and the silent uninstaller leaves nothing behind.
+# Needs tools/windows/build-windows.sh to have run. Every Wine step has a time limit; at the end
+# this prefix's wineserver and the virtual X server it started are stopped.
+#   tools/windows/test.sh [jobs]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+here=$root/tools/windows
+jobs=${1:-${TOLVANE_JOBS:-$(nproc)}}
+out=$root/build/windows
+build=$out/build
+triplet=x86_64-w64-mingw32
+say() { echo "windows test: $*" >&2; }
+fail() { say "FAILED: $*"; exit 1; }
+
+version=$(sed -n 's/^project(Tolvane VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
+setup=$out/Tolvane-$version-win64-setup.exe
+[ -f "$setup" ] && [ -f "$build/CMakeCache.txt" ] || fail "no Windows build; run ./build.sh windows first"
+qt=$(sed -n 's/^CMAKE_PREFIX_PATH:[A-Z]*=//p' "$build/CMakeCache.txt")
+[ -f "$qt/.complete" ] || fail "the cross build's Qt ($qt) is missing"
+
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/tolvane-wine.XXXXXX")
+export WINEPREFIX=$scratch/prefix WINEARCH=win64 WINEDEBUG=-all
+# No Mono or Gecko installers, and no Linux menu entries for the shortcuts Windows programs create.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+xvfb_pid=
+cleanup() {
+  timeout 30 wineserver -k >/dev/null 2>&1 || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+trap 'exit 143' INT TERM
+
+# Wine's windows need an X server even when Qt draws offscreen; a private virtual one.
+display=120
+while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
+Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >"$scratch/xvfb.log" 2>&1 &
+xvfb_pid=$!
+export DISPLAY=:$display
+for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.1; done
+
+say "making the Wine prefix $WINEPREFIX"
+timeout 300 wineboot -i >"$scratch/wineboot.log" 2>&1 || { tail -n 20 "$scratch/wineboot.log" >&2; fail "wineboot -i"; }
+timeout 120 wineserver -w || fail "the new Wine prefix did not settle"
+
+# --- 1. The tests ------------------------------------------------------------------------------
+gcc_dir=$(dirname "$("$triplet-g++-posix" -print-file-name=libstdc++-6.dll)")
+pthread_dir=$(dirname "$(realpath "$("$triplet-g++-posix" -print-file-name=libwinpthread-1.dll)")")
+export TOLVANE_WIN_DLL_DIRS="$qt/bin:$gcc_dir:$pthread_dir:$build/library"
+# Wine hands no QT_* variable of the Linux environment to Windows programs, so Qt's settings for the
+# tests go into the prefix's user environment: the offscreen platform; the one folder of fonts that
+# it reads on Windows, Wine's own, which has the Windows fonts the window's layout names (MS Sans
+# Serif, Tahoma); Qt's warnings on standard error, as on Linux.
+qt_env=(QT_QPA_PLATFORM=offscreen 'QT_QPA_FONTDIR=Z:\usr\share\wine\fonts' QT_FORCE_STDERR_LOGGING=1)
+for setting in "${qt_env[@]}"; do
+  timeout 60 wine reg add 'HKCU\Environment' /v "${setting%%=*}" /d "${setting#*=}" /f >/dev/null 2>&1 ||
+    fail "could not set ${setting%%=*} in the Wine prefix"
+done
+say "running the library and window tests under Wine with $jobs jobs"
+ctest --test-dir "$build" -L 'library|window' --output-on-failure -j "$jobs" --timeout 900 || fail "tests under Wine"
+for setting in "${qt_env[@]}"; do
+  timeout 60 wine reg delete 'HKCU\Environment' /v "${setting%%=*}" /f >/dev/null 2>&1 || true
+done
+
+# --- 2. Install, start, uninstall -----------------------------------------------------------------
+# /D= takes the rest of the command line without quotes; Wine quotes an argument with spaces, so
+# the folder here has none.
+wine_dir='C:\Tools\TolvaneTest'
+unix_dir=$WINEPREFIX/drive_c/Tools/TolvaneTest
+key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tolvane'
+shortcut="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Tolvane.lnk"
+
+say "installing silently into $wine_dir"
+timeout 300 wine "$setup" /S "/D=$wine_dir" || fail "the installer exited with $?"
+timeout 120 wineserver -w || fail "the installer did not finish"
+expected=$(cd "$out/Tolvane-$version-win64" && find . -type f | sort)
+installed=$(cd "$unix_dir" && find . -type f ! -name uninstall.exe | sort)
+[ "$expected" = "$installed" ] || { diff <(echo "$expected") <(echo "$installed") >&2; fail "installed files differ from the zip's"; }
+[ -f "$unix_dir/uninstall.exe" ] || fail "no uninstaller"
+[ -f "$shortcut" ] || fail "no Start-menu shortcut $shortcut"
+entry=$(timeout 60 wine reg query "$key" 2>/dev/null | tr -d '\r') || fail "no Add/Remove Programs entry"
+for value in "DisplayName.*Tolvane" "DisplayVersion.*$version" "Publisher.*Tolvane" 'DisplayIcon.*tolvane\.exe' \
+             'UninstallString.*uninstall\.exe'; do
+  grep -q "$value" <<<"$entry" || { echo "$entry" >&2; fail "the Add/Remove Programs entry lacks $value"; }
+done
+
+# Started as a user starts it, from its Start-menu shortcut, on Qt's Windows platform (the one the
+# package ships) under the private X server: its window must appear and stay.
+say "starting the installed tolvane.exe from its shortcut"
+timeout 60 wine start "$(winepath -w "$shortcut" 2>/dev/null)" >"$scratch/tolvane.log" 2>&1 ||
+  { cat "$scratch/tolvane.log" >&2; fail "wine start of the shortcut failed"; }
+title='Операции  с матрицами'
+window=
+for _ in $(seq 60); do
+  window=$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | head -n 1) && [ -n "$window" ] && break
+  sleep 0.5
+done
+[ -n "$window" ] || { cat "$scratch/tolvane.log" >&2; fail "the installed tolvane.exe showed no window within 30 s"; }
+sleep 3
+xdotool search --onlyvisible --name "^$title\$" >/dev/null 2>&1 || fail "the window of tolvane.exe went away"
+timeout 30 wineserver -k || true
+
+say "uninstalling silently"
+timeout 300 wine "$unix_dir/uninstall.exe" /S || fail "the uninstaller exited with $?"
+# The uninstaller runs on from a copy in the temporary folder; wait for it.
+timeout 120 wineserver -w || fail "the uninstaller did not finish"
+[ ! -e "$unix_dir" ] || { find "$unix_dir" >&2; fail "the uninstaller left files behind"; }
+[ ! -e "$shortcut" ] || fail "the uninstaller left the Start-menu shortcut"
+if timeout 60 wine reg query "$key" >/dev/null 2>&1; then fail "the uninstaller left the Add/Remove Programs entry"; fi
+say "passed"
