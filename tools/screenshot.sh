@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Makes a screenshot of the calculator window with a small computation on it.
 #   tools/screenshot.sh PROGRAM OUTPUT.png
-# Runs PROGRAM under a virtual X server (Xvfb) with the openbox window manager,
+# Runs PROGRAM (or a tolvane.exe under Wine) under a virtual X server (Xvfb) with the openbox window manager,
 # types two 2 x 2 matrices with xdotool, multiplies them with "=", and saves the
 # window with its frame as a PNG (ImageMagick's import).
 set -euo pipefail
@@ -32,7 +32,10 @@ pids+=($!)
 sleep 1
 
 # A Russian locale, for the decimal comma (Qt reads LANG even where the locale is not installed).
-XDG_RUNTIME_DIR=$workdir QT_QPA_PLATFORM=xcb LANG=ru_RU.UTF-8 "$program" >"$workdir/program.log" 2>&1 &
+# A Windows build (tolvane.exe) runs under Wine, in the Wine prefix the caller chose.
+launch=("$program")
+[[ $program == *.exe ]] && launch=(wine "$program")
+XDG_RUNTIME_DIR=$workdir QT_QPA_PLATFORM=xcb LANG=ru_RU.UTF-8 "${launch[@]}" >"$workdir/program.log" 2>&1 &
 pids+=($!)
 window=$(xdotool search --sync --onlyvisible --class tolvane | head -n 1)
 xdotool windowactivate --sync "$window" 2>/dev/null || true

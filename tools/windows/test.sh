@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Tests the Windows build under Wine, in a scratch Wine prefix that is removed afterwards:
-#   1. the cross-built library and window tests (the window's on the offscreen platform);
+#   1. the cross-built library and window tests (the window's on the offscreen platform), and the
+#      same series of calls through the Windows DLL and through the Linux library of build/release
+#      (or $TOLVANE_LINUX_BUILD), which must give the same bits, statuses and partial writes;
 #   2. the installer, silently into a folder of its choice (/D=): the files, the Start-menu
 #      shortcut and the Add/Remove Programs entry are there, the installed tolvane.exe starts and
 #      stays up, and the silent uninstaller leaves nothing behind.
@@ -63,6 +65,25 @@ for setting in "${qt_env[@]}"; do
 done
 say "running the library and window tests under Wine with $jobs jobs"
 ctest --test-dir "$build" -L 'library|window' --output-on-failure -j "$jobs" --timeout 900 || fail "tests under Wine"
+
+linux_build=${TOLVANE_LINUX_BUILD:-$root/build/release}
+if [ -f "$linux_build/library/libquorril.so.1" ]; then
+  say "comparing the Windows DLL with the Linux library on the same calls"
+  g++ -std=c++20 -O2 -I"$root/library/include" "$here/same_bits.cpp" -L"$linux_build/library" -lquorril \
+    -Wl,-rpath,"$linux_build/library" -o "$scratch/same_bits" || fail "building same_bits for Linux"
+  "$triplet-g++-posix" -std=c++20 -O2 -I"$root/library/include" "$here/same_bits.cpp" \
+    "$build/library/libquorril.dll.a" -o "$scratch/same_bits.exe" || fail "building same_bits for Windows"
+  "$scratch/same_bits" >"$scratch/same_bits.linux" || fail "same_bits on Linux"
+  timeout 300 "$here/wine-run.sh" "$scratch/same_bits.exe" | tr -d '\r' >"$scratch/same_bits.windows" ||
+    fail "same_bits under Wine"
+  if ! cmp -s "$scratch/same_bits.linux" "$scratch/same_bits.windows"; then
+    diff "$scratch/same_bits.linux" "$scratch/same_bits.windows" | head -n 20 >&2
+    fail "the Windows DLL and the Linux library differ"
+  fi
+  say "same bits on $(wc -l <"$scratch/same_bits.linux") lines of results"
+else
+  say "note: no Linux build in $linux_build; the comparison with the Linux library is left out"
+fi
 for setting in "${qt_env[@]}"; do
   timeout 60 wine reg delete 'HKCU\Environment' /v "${setting%%=*}" /f >/dev/null 2>&1 || true
 done
