@@ -66,7 +66,13 @@ ensure_deb_src() {
   if apt-get source --print-uris -qq "qt6-base=$qt_version" 2>/dev/null | grep -q "qt6-base_"; then
     return 0
   fi
-  [ "$(id -u)" -eq 0 ] || fail "no deb-src entry for Debian's archive; run ./build.sh windows as root once, or add one"
+  if [ "$(id -u)" -ne 0 ]; then
+    if [ "$mode" = source-entry ] && command -v sudo >/dev/null; then
+      say "adding the deb-src entry for Qt's source needs root; through sudo: sudo $0 --source-entry"
+      exec sudo "$0" --source-entry
+    fi
+    fail "no deb-src entry for Debian's archive; run as root: $0 --source-entry"
+  fi
   local list=/etc/apt/sources.list.d/tolvane-deb-src.sources
   say "adding the source entry $list"
   # Every 'Types: deb' stanza of Debian's own archive, as deb-src.
