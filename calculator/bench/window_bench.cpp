@@ -360,7 +360,7 @@ BENCHMARK(BM_InversePress)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   // A window needs a platform; without a display the offscreen one serves.
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Tolvane"));
   QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));

@@ -98,13 +98,15 @@ your own build of Qt $(echo "${qt_debian_version%%+*}") for MinGW-w64.
 TXT
 cp /usr/share/doc/gcc-mingw-w64-base/copyright "$stage/licenses/MinGW-GCC-runtime-copyright.txt"
 cp /usr/share/doc/mingw-w64-common/copyright "$stage/licenses/MinGW-w64-copyright.txt"
+gcc_version=$(dpkg-query -W -f='${Version}' gcc-mingw-w64-x86-64-posix-runtime 2>/dev/null || echo unknown)
+winpthread_version=$(dpkg-query -W -f='${Version}' mingw-w64-x86-64-dev 2>/dev/null || echo unknown)
 cat >"$stage/licenses/MinGW-README.txt" <<TXT
-libstdc++-6.dll and libgcc_s_seh-1.dll are GCC's runtime libraries (Debian's MinGW-w64 GCC
-$(dpkg-query -W -f='${Version}' gcc-mingw-w64-x86-64-posix-runtime 2>/dev/null)), licensed under the GNU General
-Public License version 3 with the GCC Runtime Library Exception (MinGW-GCC-runtime-copyright.txt).
-libwinpthread-1.dll is MinGW-w64's POSIX threads library
-($(dpkg-query -W -f='${Version}' mingw-w64-x86-64-dev 2>/dev/null)), under the MIT and BSD-style terms in
-MinGW-w64-copyright.txt.
+libstdc++-6.dll and libgcc_s_seh-1.dll are the runtime libraries of GCC, from Debian's
+MinGW-w64 GCC $gcc_version. They are licensed under the GNU General Public
+License version 3 with the GCC Runtime Library Exception (MinGW-GCC-runtime-copyright.txt).
+
+libwinpthread-1.dll is the POSIX threads library of MinGW-w64, from Debian's mingw-w64
+$winpthread_version, under the MIT and BSD-style terms in MinGW-w64-copyright.txt.
 TXT
 # Windows text files want CRLF line ends.
 for f in "$stage"/LICENSE.txt "$stage"/licenses/*.txt; do sed -i 's/\r\?$/\r/' "$f"; done
