@@ -197,6 +197,14 @@ build_clang() {
   build build/clang
 }
 
+# The library with its lanes run one after the other, as compilers without GCC's vector extensions
+# (MSVC) build it; its tests compare it with the literal models as they do the vector form.
+build_portable_lanes() {
+  configure build/portable-lanes -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOLVANE_BUILD_WINDOW=OFF \
+    -DTOLVANE_BUILD_BENCHMARKS=OFF -DCMAKE_CXX_FLAGS=-DQUORRIL_PORTABLE_LANES
+  build build/portable-lanes
+}
+
 build_sanitize() {
   configure build/sanitize -DCMAKE_BUILD_TYPE=Debug -DTOLVANE_SANITIZE=address,undefined -DTOLVANE_BUILD_BENCHMARKS=OFF
   build build/sanitize
@@ -287,6 +295,8 @@ case "$cmd" in
     phase "screen-reader test (AT-SPI)" calculator/tests/atspi/run.sh build/release/calculator/tolvane
     phase "clang build (build/clang)" build_clang
     phase "clang tests" run_tests build/clang
+    phase "library without vector extensions (build/portable-lanes)" build_portable_lanes
+    phase "library tests without vector extensions" run_tests build/portable-lanes
     phase "AddressSanitizer + UndefinedBehaviorSanitizer build (build/sanitize)" build_sanitize
     phase "sanitized tests" run_sanitized_tests
     phase "libFuzzer build (build/fuzz)" build_fuzzers

@@ -8,7 +8,13 @@
 #include <memory>
 #include <new>
 #include <utility>
-#if defined(__SSE2__)
+// GCC and clang run the lanes of a block in vector registers; other compilers (MSVC)
+// run them one after the other, with the same operations on each lane and so the
+// same bits. QUORRIL_PORTABLE_LANES picks the second form anywhere, to test it.
+#if (defined(__GNUC__) || defined(__clang__)) && !defined(QUORRIL_PORTABLE_LANES)
+#define QUORRIL_VECTOR_LANES 1
+#endif
+#if defined(QUORRIL_VECTOR_LANES) && defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
@@ -23,13 +29,18 @@ namespace {
 constexpr int kLaneBits = 4;
 constexpr std::uint32_t kLanes = 1u << kLaneBits;
 
-#if defined(__SSE2__)
+constexpr int kWidth = 2;  // lanes per vector
+#if !defined(QUORRIL_VECTOR_LANES)
+struct Doubles {  // the running sums of kWidth lanes, each rounded to 32 bits when stored
+  float lane[kWidth];
+};
+#elif defined(__SSE2__)
 using Doubles = __m128d;  // the same vector of two doubles, with the SSE2 conversions below
+using Floats = float __attribute__((vector_size(8)));
 #else
 using Doubles = double __attribute__((vector_size(16)));
-#endif
 using Floats = float __attribute__((vector_size(8)));
-constexpr int kWidth = 2;  // lanes per vector
+#endif
 constexpr int kVectors = kLanes / kWidth;
 
 inline int top_bit(std::uint32_t v) { return 31 - std::countl_zero(v); }
@@ -57,7 +68,13 @@ float subset_value(const float* a, int n, const int* col_of, const float* table,
 // block read as floats.
 template <bool subtract>
 inline void add_high_term(Doubles* s, const double* c, const float* child) {
-#if defined(__SSE2__)
+#if !defined(QUORRIL_VECTOR_LANES)
+  for (int q = 0; q < kVectors; ++q) {
+    for (int i = 0; i < kWidth; ++i) {
+      s[q].lane[i] = add_term(s[q].lane[i], c[kWidth * q + i] * double{child[kWidth * q + i]}, subtract);
+    }
+  }
+#elif defined(__SSE2__)
   // Four floats at a time, widened in two halves.
   for (int q = 0; q < kVectors; q += 2) {
     const __m128 v = _mm_loadu_ps(child + kWidth * q);
@@ -172,8 +189,12 @@ void fill_table(const float* a, int n, const int* col_of, float* table, int firs
     // which are finished first.
     float lane[kLanes];
     for (int q = 0; q < kVectors; ++q) {
+#if defined(QUORRIL_VECTOR_LANES)
       const Floats v = __builtin_convertvector(s[q], Floats);
       std::memcpy(lane + kWidth * q, &v, sizeof v);
+#else
+      for (int i = 0; i < kWidth; ++i) lane[kWidth * q + i] = s[q].lane[i];
+#endif
     }
     float* out = table + high;
     if (h >= first_level && h + kLaneBits <= last_level) {  // every lane of the block in range
