@@ -247,15 +247,24 @@ bool write_locale_free(float value, QString& text) {
 
 QString integer_to_text(std::int16_t value) { return QString::number(value); }
 
-std::optional<std::int16_t> text_to_integer(const QString& text, const QLocale& locale) {
-  if (std::optional<std::int16_t> plain; read_plain_integer(text, plain)) {
-    return plain;
-  }
+namespace {
+
+// A text that is no plain integer, read by the full reader.
+std::optional<std::int16_t> read_number(const QString& text, const QLocale& locale) {
   const Reading reading = NumberReader(QStringView(text).trimmed(), locale).read();
   if (reading.kind != Reading::in_range) {
     return std::nullopt;
   }
   return reading.value;
+}
+
+}  // namespace
+
+std::optional<std::int16_t> text_to_integer(const QString& text, const QLocale& locale) {
+  if (std::optional<std::int16_t> plain; read_plain_integer(text, plain)) {
+    return plain;
+  }
+  return read_number(text, locale);
 }
 
 bool text_is_number_above_integers(const QString& text, const QLocale& locale) {
@@ -266,7 +275,7 @@ std::optional<std::int16_t> text_to_integer(const QString& text) {
   if (std::optional<std::int16_t> plain; read_plain_integer(text, plain)) {
     return plain;
   }
-  return text_to_integer(text, QLocale());
+  return read_number(text, QLocale());
 }
 
 std::int16_t integer_value(const QString& text) {
@@ -297,17 +306,10 @@ std::optional<std::int16_t> float_to_integer(float value) {
   return static_cast<std::int16_t>(rounded);
 }
 
-QString float_to_text(float value) {
-  if (QString text; write_locale_free(value, text)) {
-    return text;
-  }
-  return float_to_text(value, QLocale());
-}
+namespace {
 
-QString float_to_text(float value, const QLocale& locale) {
-  if (QString text; write_locale_free(value, text)) {
-    return text;
-  }
+// A value that write_locale_free does not write: not whole, or beyond ten million.
+QString write_in_locale(float value, const QLocale& locale) {
   // Seven significant digits of the exact value, correctly rounded: "d.dddddde+XX".
   std::array<char, 32> buffer{};
   const auto written = std::to_chars(buffer.data(), buffer.data() + buffer.size(),
@@ -372,6 +374,22 @@ QString float_to_text(float value, const QLocale& locale) {
     }
   }
   return out;
+}
+
+}  // namespace
+
+QString float_to_text(float value, const QLocale& locale) {
+  if (QString text; write_locale_free(value, text)) {
+    return text;
+  }
+  return write_in_locale(value, locale);
+}
+
+QString float_to_text(float value) {
+  if (QString text; write_locale_free(value, text)) {
+    return text;
+  }
+  return write_in_locale(value, QLocale());
 }
 
 }  // namespace tolvane::platform
