@@ -264,17 +264,11 @@ void FlexGrid::keep_current_cell() {
 void FlexGrid::SetColWidth(int index, double twips) {
   const int pixels = std::max(0, twips_to_pixels(twips));
   if (index == -1) {
-    if (pixels == default_minimum_ && horizontalHeader()->defaultSectionSize() == pixels) {
-      for (ColumnFit& fit : fit_) fit.minimum = pixels;
-      mark_all(resize);
-    } else {
-      default_minimum_ = pixels;
-      for (ColumnFit& fit : fit_) fit.minimum = pixels;
-      horizontalHeader()->setDefaultSectionSize(pixels);  // resizes every column
-      for (int c = 0; c < columnCount(); ++c) {
-        if (fit_[static_cast<std::size_t>(c)].widest > 0) mark(c, resize);
-      }
-    }
+    default_minimum_ = pixels;
+    for (ColumnFit& fit : fit_) fit.minimum = pixels;
+    // Resizes every column to the new width; fit_columns then widens those whose texts need more.
+    if (horizontalHeader()->defaultSectionSize() != pixels) horizontalHeader()->setDefaultSectionSize(pixels);
+    mark_all(resize);
   } else {
     if (index < 0 || index >= columnCount()) throw Failure("no such column");
     fit_[static_cast<std::size_t>(index)].minimum = pixels;
