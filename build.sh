@@ -289,7 +289,7 @@ case "$cmd" in
   test)
     needs_windows "${packages_test[@]}"
     continue_as_owner "$@"
-    check_writable build/release build/clang build/sanitize build/fuzz build/package build/windows
+    check_writable build/release build/clang build/portable-lanes build/sanitize build/fuzz build/package build/windows
     phase "plain build (build/release)" build_plain
     phase "plain tests" run_tests build/release
     phase "screen-reader test (AT-SPI)" calculator/tests/atspi/run.sh build/release/calculator/tolvane

@@ -6,20 +6,14 @@
 # its tests is in build/windows/build; tools/windows/test.sh runs those under Wine.
 #   tools/windows/build-windows.sh [jobs]
 set -euo pipefail
-root=$(cd "$(dirname "$0")/../.." && pwd)
-here=$root/tools/windows
+source "$(dirname "$0")/common.sh"
 jobs=${1:-${TOLVANE_JOBS:-$(nproc)}}
-out=$root/build/windows
-build=$out/build
-triplet=x86_64-w64-mingw32
 say() { echo "build-windows.sh: $*" >&2; }
 fail() { say "$*"; exit 1; }
 
 mkdir -p "$out"
 qt=$("$here/build-qt.sh" "$jobs" | tail -n 1)
 [ -f "$qt/.complete" ] || fail "no Qt for Windows in '$qt'"
-version=$(sed -n 's/^project(Tolvane VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
-[ -n "$version" ] || fail "no version in CMakeLists.txt"
 
 say "cross-building with $jobs jobs in $build"
 # Qt's toolchain file loads the MinGW one; naming it here keeps the cached Qt independent of where
@@ -51,8 +45,8 @@ cp "$qt/plugins/styles/qwindowsvistastyle.dll" "$stage/styles/"
 
 # Every DLL that the program and its plugins import, found in the Qt prefix or the MinGW runtime;
 # the others are Windows' own.
-runtime_dirs=("$qt/bin" "$(dirname "$("$triplet-g++-posix" -print-file-name=libstdc++-6.dll)")"
-  "$(dirname "$(realpath "$("$triplet-g++-posix" -print-file-name=libwinpthread-1.dll)")")")
+mapfile -t runtime_dirs < <(mingw_runtime_dirs)
+runtime_dirs=("$qt/bin" "${runtime_dirs[@]}")
 imports() { "$triplet-objdump" -p "$1" | sed -n 's/^[[:space:]]*DLL Name: //p'; }
 queue=("$stage/tolvane.exe" "$stage/platforms/qwindows.dll" "$stage/styles/qwindowsvistastyle.dll")
 while [ ${#queue[@]} -gt 0 ]; do

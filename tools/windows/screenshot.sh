@@ -4,10 +4,9 @@
 # tools/screenshot.sh drives the Linux program.
 #   tools/windows/screenshot.sh [OUTPUT.png]
 set -euo pipefail
-root=$(cd "$(dirname "$0")/../.." && pwd)
+source "$(dirname "$0")/common.sh"
 output=$(realpath -m "${1:-$root/docs/screenshot-windows.png}")
-version=$(sed -n 's/^project(Tolvane VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
-zip_file=$root/build/windows/Tolvane-$version-win64.zip
+zip_file=$out/Tolvane-$version-win64.zip
 [ -f "$zip_file" ] || { echo "screenshot.sh: no $zip_file; run ./build.sh windows first" >&2; exit 1; }
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/tolvane-shot.XXXXXX")

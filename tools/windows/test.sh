@@ -10,16 +10,11 @@
 # this prefix's wineserver and the virtual X server it started are stopped.
 #   tools/windows/test.sh [jobs]
 set -euo pipefail
-root=$(cd "$(dirname "$0")/../.." && pwd)
-here=$root/tools/windows
+source "$(dirname "$0")/common.sh"
 jobs=${1:-${TOLVANE_JOBS:-$(nproc)}}
-out=$root/build/windows
-build=$out/build
-triplet=x86_64-w64-mingw32
 say() { echo "windows test: $*" >&2; }
 fail() { say "FAILED: $*"; exit 1; }
 
-version=$(sed -n 's/^project(Tolvane VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
 setup=$out/Tolvane-$version-win64-setup.exe
 [ -f "$setup" ] && [ -f "$build/CMakeCache.txt" ] || fail "no Windows build; run ./build.sh windows first"
 qt=$(sed -n 's/^CMAKE_PREFIX_PATH:[A-Z]*=//p' "$build/CMakeCache.txt")
@@ -51,9 +46,9 @@ timeout 300 wineboot -i >"$scratch/wineboot.log" 2>&1 || { tail -n 20 "$scratch/
 timeout 120 wineserver -w || fail "the new Wine prefix did not settle"
 
 # --- 1. The tests ------------------------------------------------------------------------------
-gcc_dir=$(dirname "$("$triplet-g++-posix" -print-file-name=libstdc++-6.dll)")
-pthread_dir=$(dirname "$(realpath "$("$triplet-g++-posix" -print-file-name=libwinpthread-1.dll)")")
-export TOLVANE_WIN_DLL_DIRS="$qt/bin:$gcc_dir:$pthread_dir:$build/library"
+mapfile -t runtime_dirs < <(mingw_runtime_dirs)
+TOLVANE_WIN_DLL_DIRS=$(IFS=:; echo "$qt/bin:${runtime_dirs[*]}:$build/library")
+export TOLVANE_WIN_DLL_DIRS
 # Wine hands no QT_* variable of the Linux environment to Windows programs, so Qt's settings for the
 # tests go into the prefix's user environment: the offscreen platform; the one folder of fonts that
 # it reads on Windows, Wine's own, which has the Windows fonts the window's layout names (MS Sans
