@@ -1,0 +1,421 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QString>
+#include <QTemporaryDir>
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
+#include "platform/matrix_files.h"
+
+namespace {
+
+using namespace std::literals;
+using tolvane::platform::check_matrix_size;
+using tolvane::platform::FileMatrix;
+using tolvane::platform::kMaxMatrixFileBytes;
+using tolvane::platform::matrix_file_bytes;
+using tolvane::platform::matrix_file_message;
+using tolvane::platform::MatrixFileError;
+using tolvane::platform::MatrixFileFault;
+using tolvane::platform::MatrixFileFormat;
+using tolvane::platform::read_matrix_file;
+using tolvane::platform::read_matrix_text;
+using tolvane::platform::save_matrix_file;
+using Fault = MatrixFileFault;
+
+QLocale English() { return QLocale(QLocale::English, QLocale::UnitedStates); }
+QLocale Russian() { return QLocale(QLocale::Russian, QLocale::Russia); }
+
+QByteArrayView View(std::string_view bytes) { return QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())); }
+
+FileMatrix Matrix(int rows, int columns, std::vector<std::int16_t> elements) {
+  return FileMatrix{rows, columns, std::move(elements)};
+}
+
+std::string Describe(const tolvane::platform::MatrixFileReading& reading) {
+  if (!reading.ok()) return matrix_file_message(reading.error).toStdString();
+  std::string out = std::to_string(reading.matrix->rows) + "x" + std::to_string(reading.matrix->columns) + ":";
+  for (const std::int16_t v : reading.matrix->elements) out += " " + std::to_string(v);
+  return out;
+}
+
+struct GoodCase {
+  const char* name;
+  std::string_view bytes;
+  bool russian;  // read in a Russian locale (decimal comma), else an English one
+  FileMatrix expected;
+};
+
+TEST(MatrixFilesRead, ReadsEveryFormatAsTypedElements) {
+  const GoodCase cases[] = {
+      {"csv", "1,2,3\n4,5,6\n"sv, false, Matrix(2, 3, {1, 2, 3, 4, 5, 6})},
+      {"csv crlf, bom, quotes", "\xEF\xBB\xBF\"1\",\" -2 \"\r\n3,4\r\n"sv, false, Matrix(2, 2, {1, -2, 3, 4})},
+      {"csv blanks after commas", "1, 2, 3\n"sv, true, Matrix(1, 3, {1, 2, 3})},
+      {"csv cr line ends, no final end", "1,2\r3,4"sv, false, Matrix(2, 2, {1, 2, 3, 4})},
+      {"csv quoted decimal comma", "\"1,5\",2\n\"-0,5\",3\n"sv, true, Matrix(2, 2, {2, 2, 0, 3})},
+      {"single field with comma is csv", "1,5\n"sv, true, Matrix(1, 2, {1, 5})},
+      {"semicolon decimal comma", "1,5;2,5\n-3,5;4\n"sv, true, Matrix(2, 2, {2, 2, -4, 4})},
+      {"semicolon decimal point", "1.5;0.49\n"sv, true, Matrix(1, 2, {2, 0})},
+      {"semicolon wins over comma", "1,5;2\n"sv, true, Matrix(1, 2, {2, 2})},
+      {"tab", "1\t2\n3\t4\n"sv, false, Matrix(2, 2, {1, 2, 3, 4})},
+      {"tab decimal comma", "0,5\t1,5\n"sv, true, Matrix(1, 2, {0, 2})},
+      {"savetxt default", "1.000000000000000000e+00 2.500000000000000000e+00\n"
+                          "-3.276750000000000000e+04 3.276749999999999636e+04\n"sv,
+       false, Matrix(2, 2, {1, 2, -32768, 32767})},
+      {"octave with comments", "# Created by Octave\n% name: a\n 1.00000000e+00 -3.50000000e+00\n\n"
+                               "   2 3   \n"sv,
+       false, Matrix(2, 2, {1, -4, 2, 3})},
+      {"blanks with decimal commas", "1,5 2,5\n3,5 4,5\n"sv, true, Matrix(2, 2, {2, 2, 4, 4})},
+      {"blank lines anywhere", "\n  \n1 2\n\n3 4"sv, false, Matrix(2, 2, {1, 2, 3, 4})},
+      {"rounding as typed", "0.5,1.5,2.5,-2.5,32767.4,-32768.5,1e2,+7\n"sv, false,
+       Matrix(1, 8, {0, 2, 2, -2, 32767, -32768, 100, 7})},
+      {"mm array general", "%%MatrixMarket matrix array real general\n% c\n2 3\n1\n2\n3\n4\n5\n6\n"sv, false,
+       Matrix(2, 3, {1, 3, 5, 2, 4, 6})},
+      {"mm array integer symmetric", "%%MatrixMarket matrix array integer symmetric\n3 3\n1\n2\n3\n4\n5\n6\n"sv, false,
+       Matrix(3, 3, {1, 2, 3, 2, 4, 5, 3, 5, 6})},
+      {"mm array skew", "%%MatrixMarket matrix array real skew-symmetric\n3 3\n1\n2\n3\n"sv, false,
+       Matrix(3, 3, {0, -1, -2, 1, 0, -3, 2, 3, 0})},
+      {"mm coordinate general", "%%MatrixMarket matrix coordinate real general\r\n2 2 2\r\n1 1 1.5\r\n2 1 -2.5e0\r\n"sv,
+       true, Matrix(2, 2, {2, 0, -2, 0})},
+      {"mm coordinate symmetric", "%%MatrixMarket matrix coordinate integer symmetric\n3 3 2\n2 1 7\n3 3 1\n"sv, false,
+       Matrix(3, 3, {0, 7, 0, 7, 0, 0, 0, 0, 1})},
+      {"mm coordinate skew", "%%MatrixMarket matrix coordinate real skew-symmetric\n2 2 1\n2 1 4\n"sv, false,
+       Matrix(2, 2, {0, -4, 4, 0})},
+      {"mm words in any case, no entries", "%%matrixmarket MATRIX Coordinate Integer General\n1 2 0\n"sv, false,
+       Matrix(1, 2, {0, 0})},
+  };
+  for (const GoodCase& c : cases) {
+    const auto reading = read_matrix_text(View(c.bytes), c.russian ? Russian() : English());
+    ASSERT_TRUE(reading.ok()) << c.name << ": " << Describe(reading);
+    EXPECT_EQ(*reading.matrix, c.expected) << c.name << ": " << Describe(reading);
+  }
+}
+
+struct BadCase {
+  std::string_view bytes;
+  Fault fault;
+  qint64 line;
+  qint64 column;
+  const char* text = "";
+  bool russian = false;
+};
+
+std::string Repeated(std::string_view piece, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += piece;
+  return out;
+}
+
+TEST(MatrixFilesRead, RefusesABadFileAtItsFirstFault) {
+  const std::string rows182 = Repeated("1,2\n", 182);
+  const std::string columns182 = Repeated("1,", 181) + "1\n";
+  const std::string late_rows = "# comment\n" + Repeated("1\n", 181) + "\n1\n";
+  const BadCase cases[] = {
+      {"1,2\n3,abc\n"sv, Fault::not_a_number, 2, 2, "abc"},
+      {"1,x,y\n"sv, Fault::not_a_number, 1, 2, "x"},
+      {"a;b\n1;2\n"sv, Fault::not_a_number, 1, 1, "a"},
+      {"1,5;2,5\n"sv, Fault::not_a_number, 1, 1, "1,5"},  // a decimal comma only in a comma locale
+      {"inf nan\n"sv, Fault::not_a_number, 1, 1, "inf"},
+      {"1,2\n3\n"sv, Fault::missing_field, 2, 2},
+      {"1,2\n3,4,5\n"sv, Fault::extra_field, 2, 3, "5"},
+      {"1,2\n3,4,x\n"sv, Fault::extra_field, 2, 3, "x"},
+      {"1 2\n3 x 5\n"sv, Fault::not_a_number, 2, 2, "x"},  // the first fault of the line, before the extra number
+      {"1,,3\n"sv, Fault::empty_field, 1, 2},
+      {"1;2;\n"sv, Fault::empty_field, 1, 3},
+      {"40000\n"sv, Fault::out_of_range, 1, 1, "40000"},
+      {"1 -32768.6\n"sv, Fault::out_of_range, 1, 2, "-32768.6"},
+      {"1e10\n"sv, Fault::out_of_range, 1, 1, "1e10"},
+      {"1 2\0 3\n"sv, Fault::nul_byte, 1, 4},
+      {"1,2\n\xC3\x28\n"sv, Fault::invalid_utf8, 2, 1},
+      {"\xD0\xB9,12,\xE2\x82"sv, Fault::invalid_utf8, 1, 6},
+      {"\xC0\xAF"sv, Fault::invalid_utf8, 1, 1},
+      {"\xED\xA0\x80"sv, Fault::invalid_utf8, 1, 1},
+      {""sv, Fault::empty, 0, 0},
+      {"\xEF\xBB\xBF# only comments\n\n"sv, Fault::empty, 0, 0},
+      {"1,2\n\"3,4\n"sv, Fault::unclosed_quote, 2, 1},
+      {"\"1\"x,2\n"sv, Fault::text_after_quote, 1, 1, "x"},
+      {"\"a\nb\",2\n1,2,3\n"sv, Fault::not_a_number, 1, 1, "a\nb"},
+      {"\"1\",\"2\nx\",3\n4\n"sv, Fault::not_a_number, 1, 2, "2\nx"},
+      {"\"\n1\",2\n3\n"sv, Fault::missing_field, 3, 2},  // lines inside quotes counted
+      {"\"1\"\n\"\n\"\n4,5\n"sv, Fault::empty_field, 2, 1},
+      {rows182, Fault::too_many_rows, 182, 0},
+      {late_rows, Fault::too_many_rows, 184, 0},
+      {columns182, Fault::too_many_columns, 1, 182},
+      {"%%MatrixMarket matrix\n1 1\n1\n"sv, Fault::bad_header, 1, 0, "%%MatrixMarket matrix"},
+      {"%%MatrixMarket matrix array complex general\n1 1\n1 0\n"sv, Fault::unsupported_kind, 1, 0,
+       "%%MatrixMarket matrix array complex general"},
+      {"%%MatrixMarket matrix coordinate pattern general\n1 1 1\n1 1\n"sv, Fault::unsupported_kind, 1, 0,
+       "%%MatrixMarket matrix coordinate pattern general"},
+      {"%%MatrixMarket matrix array real hermitian\n1 1\n1\n"sv, Fault::unsupported_kind, 1, 0,
+       "%%MatrixMarket matrix array real hermitian"},
+      {"%%MatrixMarket vector array real general\n1 1\n1\n"sv, Fault::unsupported_kind, 1, 0,
+       "%%MatrixMarket vector array real general"},
+      {"%%MatrixMarket matrix array real general\n%\n2\n1\n"sv, Fault::bad_size_line, 3, 0, "2"},
+      {"%%MatrixMarket matrix coordinate real general\n2 2 -1\n"sv, Fault::bad_size_line, 2, 0, "2 2 -1"},
+      {"%%MatrixMarket matrix array real general\n% nothing else\n"sv, Fault::bad_size_line, 2, 0},
+      {"%%MatrixMarket matrix array real general\n0 3\n"sv, Fault::size_zero, 2, 0},
+      {"%%MatrixMarket matrix array real general\n182 1\n"sv, Fault::size_too_large, 2, 0},
+      {"%%MatrixMarket matrix coordinate real general\n99999999999999999999 1 1\n"sv, Fault::size_too_large, 2, 0},
+      {"%%MatrixMarket matrix array real symmetric\n2 3\n"sv, Fault::not_square, 2, 0},
+      {"%%MatrixMarket matrix coordinate real symmetric\n2 2 4\n"sv, Fault::too_many_entries, 2, 0},
+      {"%%MatrixMarket matrix coordinate real general\n2 2 1\n3 1 1\n"sv, Fault::bad_index, 3, 1, "3"},
+      {"%%MatrixMarket matrix coordinate real general\n2 2 1\n1 0 1\n"sv, Fault::bad_index, 3, 2, "0"},
+      {"%%MatrixMarket matrix coordinate real general\n2 2 2\n1 1 1\n1 1 2\n"sv, Fault::duplicate_entry, 4, 0},
+      {"%%MatrixMarket matrix coordinate real symmetric\n2 2 2\n2 1 1\n1 2 1\n"sv, Fault::duplicate_entry, 4, 0},
+      {"%%MatrixMarket matrix coordinate real skew-symmetric\n2 2 1\n1 1 5\n"sv, Fault::skew_diagonal, 3, 0},
+      {"%%MatrixMarket matrix coordinate real skew-symmetric\n2 2 1\n2 1 -32768\n"sv, Fault::out_of_range, 3, 3,
+       "-32768"},
+      {"%%MatrixMarket matrix array real general\n2 2\n1\n2\n3\n"sv, Fault::missing_entries, 5, 0},
+      {"%%MatrixMarket matrix coordinate real general\n2 2 2\n1 1 1\n"sv, Fault::missing_entries, 3, 0},
+      {"%%MatrixMarket matrix array real general\n1 1\n1\n2\n"sv, Fault::extra_data, 4, 1, "2"},
+      {"%%MatrixMarket matrix array real general\n1 2\n1 2 3\n"sv, Fault::extra_data, 3, 3, "3"},
+      {"%%MatrixMarket matrix coordinate real general\n1 1 1\n1 1 1\n1 1 1\n"sv, Fault::extra_data, 4, 1, "1"},
+      {"%%MatrixMarket matrix coordinate real general\n1 1 1\n1 1\n"sv, Fault::missing_field, 3, 3},
+      {"%%MatrixMarket matrix coordinate real general\n1 1 1\n1 1 1 1\n"sv, Fault::extra_field, 3, 4, "1"},
+      {"%%MatrixMarket matrix coordinate real general\n1 1 1\n1 1 1,5\n"sv, Fault::not_a_number, 3, 3, "1,5", true},
+      {"%%MatrixMarket matrix array real general\n1 1\nx\n"sv, Fault::not_a_number, 3, 1, "x"},
+  };
+  for (const BadCase& c : cases) {
+    const std::string label = std::string(c.bytes.substr(0, 60));
+    const auto reading = read_matrix_text(View(c.bytes), c.russian ? Russian() : English());
+    ASSERT_FALSE(reading.ok()) << label << " gave " << Describe(reading);
+    EXPECT_EQ(reading.error.fault, c.fault) << label << ": " << Describe(reading);
+    EXPECT_EQ(reading.error.line, c.line) << label << ": " << Describe(reading);
+    EXPECT_EQ(reading.error.column, c.column) << label << ": " << Describe(reading);
+    if (*c.text) {
+      EXPECT_EQ(reading.error.text, QString::fromUtf8(c.text)) << label;
+    }
+    // The message names the place of the fault first.
+    const QString message = matrix_file_message(reading.error);
+    if (c.line > 0) {
+      const QString place = c.column > 0 && c.fault != Fault::nul_byte && c.fault != Fault::invalid_utf8
+                                ? QStringLiteral("Строка %1, столбец %2: ").arg(c.line).arg(c.column)
+                                : QStringLiteral("Строка %1").arg(c.line);
+      EXPECT_TRUE(message.startsWith(place)) << label << ": " << message.toStdString();
+    }
+  }
+}
+
+TEST(MatrixFilesRead, MessagesSayWhatIsWrong) {
+  auto error = [](Fault fault, qint64 line, qint64 column, const char* text) {
+    MatrixFileError e;
+    e.fault = fault;
+    e.line = line;
+    e.column = column;
+    e.text = QString::fromUtf8(text);
+    return e;
+  };
+  MatrixFileError ragged = error(Fault::missing_field, 4, 3, "");
+  ragged.other_line = 1;
+  ragged.expected = 3;
+  MatrixFileError wrong_rows = error(Fault::wrong_rows, 0, 0, "");
+  wrong_rows.found = 3;
+  wrong_rows.expected = 4;
+  const std::pair<MatrixFileError, const char*> cases[] = {
+      {error(Fault::not_a_number, 3, 2, "abc"), "Строка 3, столбец 2: «abc» — не число."},
+      {error(Fault::not_a_number, 1, 1, "a very long text that nobody would read whole in a message"),
+       "Строка 1, столбец 1: «a very long text that nobody would read…» — не число."},
+      {error(Fault::out_of_range, 2, 5, "40000"), "Строка 2, столбец 5: «40000» — вне пределов от −32768 до 32767."},
+      {ragged, "Строка 4, столбец 3: нет числа, а в строке 1 чисел 3."},
+      {error(Fault::too_many_rows, 182, 0, ""), "Строка 182: в матрице больше 181 строки."},
+      {error(Fault::nul_byte, 1, 7, ""), "Строка 1, знак 7: нулевой байт — это не текстовый файл."},
+      {wrong_rows, "В матрице из файла строк 3, а здесь нужно 4."},
+  };
+  for (const auto& [e, expected] : cases) EXPECT_EQ(matrix_file_message(e).toStdString(), expected);
+}
+
+TEST(MatrixFilesRead, TakesTheLargestMatrixAndChecksItsPlace) {
+  std::string text;
+  for (int r = 0; r < 181; ++r) {
+    for (int c = 0; c < 181; ++c) text += (c ? "," : "") + std::to_string((r * 181 + c) % 65536 - 32768);
+    text += "\n";
+  }
+  const auto reading = read_matrix_text(View(text));
+  ASSERT_TRUE(reading.ok()) << Describe(reading);
+  EXPECT_EQ(reading.matrix->rows, 181);
+  EXPECT_EQ(reading.matrix->columns, 181);
+  EXPECT_EQ(reading.matrix->at(180, 180), (180 * 181 + 180) % 65536 - 32768);
+  EXPECT_EQ(reading.matrix->text(0, 0), QStringLiteral("-32768"));
+
+  const FileMatrix m = Matrix(2, 3, {1, 2, 3, 4, 5, 6});
+  EXPECT_FALSE(check_matrix_size(m, 0, 0));
+  EXPECT_FALSE(check_matrix_size(m, 2, 3));
+  EXPECT_EQ(check_matrix_size(m, 3, 0)->fault, Fault::wrong_rows);
+  EXPECT_EQ(check_matrix_size(m, 0, 2)->fault, Fault::wrong_columns);
+  EXPECT_EQ(check_matrix_size(m, 0, 2)->found, 3);
+}
+
+QString DataFile(const char* name) { return QStringLiteral(TOLVANE_MATRIX_FILES_DATA "/") + QString::fromUtf8(name); }
+
+// Files as spreadsheets and other programs write them, read from disk.
+TEST(MatrixFilesRead, ReadsFilesFromSpreadsheetsAndOtherPrograms) {
+  struct FileCase {
+    const char* name;
+    bool russian;
+    FileMatrix expected;
+  };
+  const FileCase cases[] = {
+      {"spreadsheet_ru.csv", true, Matrix(3, 3, {2, -2, 3, 4, 5, 6, 0, 7, 1000})},
+      {"spreadsheet_en.csv", false, Matrix(2, 3, {2, 2, -4, 4, 6, 6})},
+      {"octave_ascii.txt", false, Matrix(2, 3, {1, 2, -3, 4, 5, 6})},
+      {"collection.mtx", false, Matrix(4, 4, {4, -1, 0, 0, -1, 4, 0, 0, 0, 0, 0, -2, 0, 0, -2, 4})},
+  };
+  for (const FileCase& c : cases) {
+    const auto reading = read_matrix_file(DataFile(c.name), c.russian ? Russian() : English());
+    ASSERT_TRUE(reading.ok()) << c.name << ": " << Describe(reading);
+    EXPECT_EQ(*reading.matrix, c.expected) << c.name << ": " << Describe(reading);
+  }
+  const auto header = read_matrix_file(DataFile("spreadsheet_header.csv"), Russian());
+  EXPECT_EQ(Describe(header), "Строка 1, столбец 1: «Столбец 1» — не число.");
+}
+
+TEST(MatrixFilesRead, RefusesWhatIsNoReadableFile) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString big = dir.filePath(QStringLiteral("big.csv"));
+  {
+    QFile file(big);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(file.write("1,2\n"));
+    ASSERT_TRUE(file.resize(kMaxMatrixFileBytes + 1));  // sparse: no disk space taken
+  }
+  EXPECT_EQ(read_matrix_file(big).error.fault, Fault::too_large);
+  const std::string limit(static_cast<std::size_t>(kMaxMatrixFileBytes) + 1, ' ');
+  EXPECT_EQ(read_matrix_text(View(limit)).error.fault, Fault::too_large);
+  EXPECT_EQ(read_matrix_file(dir.path()).error.fault, Fault::is_folder);
+  const auto missing = read_matrix_file(dir.filePath(QStringLiteral("none.csv")));
+  EXPECT_EQ(missing.error.fault, Fault::not_found);
+  EXPECT_TRUE(matrix_file_message(missing.error).contains(QDir::toNativeSeparators(dir.filePath(QStringLiteral("none.csv")))));
+}
+
+// --- Writing --------------------------------------------------------------------------------------
+
+TEST(MatrixFilesWrite, WritesEachFormat) {
+  const std::vector<float> values = {1.0f, 0.5f, -2.0f, 1e20f, 0.1f, -32768.0f};
+  struct WriteCase {
+    MatrixFileFormat format;
+    bool russian;
+    const char* expected;
+  };
+  const WriteCase cases[] = {
+      {MatrixFileFormat::csv, true, "1,0.5,-2\r\n1e+20,0.1,-32768\r\n"},
+      {MatrixFileFormat::spreadsheet_csv, true, "1;0,5;-2\r\n1e+20;0,1;-32768\r\n"},
+      {MatrixFileFormat::spreadsheet_csv, false, "1;0.5;-2\r\n1e+20;0.1;-32768\r\n"},
+      {MatrixFileFormat::tab_separated, true, "1\t0.5\t-2\n1e+20\t0.1\t-32768\n"},
+      {MatrixFileFormat::matrix_market, true,
+       "%%MatrixMarket matrix array real general\n2 3\n1\n1e+20\n0.5\n0.1\n-2\n-32768\n"},
+  };
+  for (const WriteCase& c : cases) {
+    EXPECT_EQ(matrix_file_bytes(2, 3, values, c.format, c.russian ? Russian() : English()).toStdString(), c.expected);
+  }
+  const float odd[] = {std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+                       std::numeric_limits<float>::quiet_NaN()};
+  EXPECT_EQ(matrix_file_bytes(1, 3, odd, MatrixFileFormat::csv).toStdString(), "inf,-inf,nan\r\n");
+  EXPECT_TRUE(matrix_file_bytes(2, 2, values, MatrixFileFormat::csv).isEmpty());  // sizes that do not match
+}
+
+// Every finite float comes back from its text as the same float, in the fewest digits that do so.
+TEST(MatrixFilesWrite, ResultsReadBackAsTheSameFloats) {
+  std::mt19937 random(18);
+  std::vector<float> values = {0.1f, 1.0f / 3.0f, 16777217.0f, 3.4028235e38f, 1.0e-45f, -0.0f, 123456.79f};
+  while (values.size() < 4000) {
+    const float v = std::bit_cast<float>(static_cast<std::uint32_t>(random()));
+    if (std::isfinite(v)) values.push_back(v);
+  }
+  const QByteArray text = matrix_file_bytes(static_cast<int>(values.size()), 1, values, MatrixFileFormat::tab_separated);
+  const std::vector<QByteArray> lines = [&] {
+    std::vector<QByteArray> out;
+    for (const QByteArray& line : text.split('\n')) {
+      if (!line.isEmpty()) out.push_back(line);
+    }
+    return out;
+  }();
+  ASSERT_EQ(lines.size(), values.size());
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    float back = 0;
+    const auto [end, error] = std::from_chars(lines[i].data(), lines[i].data() + lines[i].size(), back);
+    ASSERT_EQ(error, std::errc()) << lines[i].toStdString();
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(back), std::bit_cast<std::uint32_t>(values[i])) << lines[i].toStdString();
+  }
+  EXPECT_EQ(lines[0], "0.1");
+  EXPECT_EQ(lines[2], "16777216");  // the float nearest 16777217
+}
+
+TEST(MatrixFilesWrite, ElementsReadBackInEveryFormatAndLocale) {
+  const FileMatrix m = Matrix(2, 3, {-32768, 0, 32767, 5, -1, 12});
+  for (const QLocale& locale : {English(), Russian(), QLocale(QLocale::German, QLocale::Germany)}) {
+    for (const MatrixFileFormat format : {MatrixFileFormat::csv, MatrixFileFormat::spreadsheet_csv,
+                                          MatrixFileFormat::tab_separated, MatrixFileFormat::matrix_market}) {
+      const QByteArray bytes = matrix_file_bytes(m, format, locale);
+      const auto reading = read_matrix_text(bytes, locale);
+      ASSERT_TRUE(reading.ok()) << bytes.toStdString() << Describe(reading);
+      EXPECT_EQ(*reading.matrix, m) << bytes.toStdString();
+    }
+  }
+  // A result with fractions, saved for a Russian spreadsheet, opens as its rounded elements.
+  const float result[] = {0.5f, 1.5f, -2.25f, 1e4f};
+  const auto reading =
+      read_matrix_text(matrix_file_bytes(2, 2, result, MatrixFileFormat::spreadsheet_csv, Russian()), Russian());
+  EXPECT_EQ(Describe(reading), "2x2: 0 2 -2 10000");
+}
+
+QByteArray Contents(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
+}
+
+TEST(MatrixFilesWrite, SavesAtomicallyAndSaysWhyASaveFailed) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString path = dir.filePath(QStringLiteral("m.csv"));
+  EXPECT_FALSE(save_matrix_file(path, "1,2\r\n"));
+  EXPECT_FALSE(save_matrix_file(path, "3,4\r\n"));
+  EXPECT_EQ(Contents(path), "3,4\r\n");
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("m.csv")});  // no temporary left
+
+  const auto folder = save_matrix_file(dir.path(), "1\n");
+  ASSERT_TRUE(folder);
+  EXPECT_EQ(folder->fault, Fault::save_is_folder);
+  EXPECT_TRUE(QFileInfo(dir.path()).isDir());
+
+  const auto nowhere = save_matrix_file(dir.filePath(QStringLiteral("none/m.csv")), "1\n");
+  ASSERT_TRUE(nowhere);
+  EXPECT_EQ(nowhere->fault, Fault::write_failed);
+  EXPECT_TRUE(matrix_file_message(*nowhere).startsWith(QStringLiteral("Не удалось сохранить «")));
+
+#ifndef _WIN32
+  if (geteuid() == 0) GTEST_SKIP() << "running as root, which may write anywhere: the permission faults are not checked";
+#endif
+  ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner));
+  const auto read_only = save_matrix_file(path, "5,6\r\n");
+  ASSERT_TRUE(read_only);
+  EXPECT_EQ(read_only->fault, Fault::no_write_permission);
+  EXPECT_EQ(Contents(path), "3,4\r\n");
+  ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+  ASSERT_TRUE(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+  const auto locked = save_matrix_file(path, "5,6\r\n");
+  const auto locked_new = save_matrix_file(dir.filePath(QStringLiteral("new.csv")), "5,6\r\n");
+  QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  ASSERT_TRUE(locked);
+  EXPECT_EQ(locked->fault, Fault::no_write_permission);
+  ASSERT_TRUE(locked_new);
+  EXPECT_EQ(locked_new->fault, Fault::no_write_permission);
+  EXPECT_EQ(Contents(path), "3,4\r\n");
+}
+
+}  // namespace
