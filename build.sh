@@ -260,7 +260,8 @@ build_bench() {
 
 run_bench() {
   local b
-  for b in build/bench/library/bench/quorril_bench build/bench/calculator/bench/tolvane_bench; do
+  for b in build/bench/library/bench/quorril_bench build/bench/calculator/bench/tolvane_bench \
+    build/bench/calculator/bench/tolvane_files_bench; do
     if [ -x "$b" ]; then "$b" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true "$@"; fi
   done
 }

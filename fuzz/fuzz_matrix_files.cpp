@@ -1,0 +1,100 @@
+// Fuzz target for reading and writing matrix files: random bytes read as a file under a point
+// locale and a comma locale. A file that reads gives a matrix within the bounds, which written in
+// every format reads back as the same matrix; a file that does not read gives a fault at a place
+// inside the file and a message. The first four bytes, taken as a float, must come back from the
+// text that is written for them.
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QLocale>
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/matrix_files.h"
+
+namespace {
+
+using tolvane::platform::FileMatrix;
+using tolvane::platform::kMaxFileMatrixSide;
+using tolvane::platform::matrix_file_bytes;
+using tolvane::platform::matrix_file_message;
+using tolvane::platform::MatrixFileFault;
+using tolvane::platform::MatrixFileFormat;
+using tolvane::platform::read_matrix_text;
+
+[[noreturn]] void check_failed(const char* what, int line) {
+  std::fprintf(stderr, "fuzz_matrix_files.cpp:%d: check failed: %s\n", line, what);
+  std::abort();
+}
+
+#define CHECK(condition) ((condition) ? static_cast<void>(0) : check_failed(#condition, __LINE__))
+
+const QLocale& point_locale() {
+  static const QLocale locale(QLocale::English, QLocale::UnitedStates);
+  return locale;
+}
+
+const QLocale& comma_locale() {
+  static const QLocale locale(QLocale::Russian, QLocale::Russia);
+  return locale;
+}
+
+constexpr MatrixFileFormat kFormats[] = {MatrixFileFormat::csv, MatrixFileFormat::spreadsheet_csv,
+                                         MatrixFileFormat::tab_separated, MatrixFileFormat::matrix_market};
+
+// Faults that only reading the bytes can give (not opening, checking a place or saving).
+bool reading_fault(MatrixFileFault fault) {
+  return fault >= MatrixFileFault::too_large && fault <= MatrixFileFault::extra_data;
+}
+
+void check_file(QByteArrayView bytes, const QLocale& locale) {
+  const auto reading = read_matrix_text(bytes, locale);
+  if (!reading.ok()) {
+    const auto& error = reading.error;
+    CHECK(reading_fault(error.fault));
+    CHECK(error.line >= 0 && error.column >= 0);
+    // A fault with a place lies on a line of the file.
+    CHECK(error.line <= bytes.size() + 1);
+    if (error.fault != MatrixFileFault::empty && error.fault != MatrixFileFault::too_large) CHECK(error.line >= 1);
+    CHECK(!matrix_file_message(error).isEmpty());
+    return;
+  }
+  const FileMatrix& m = *reading.matrix;
+  CHECK(m.rows >= 1 && m.rows <= kMaxFileMatrixSide);
+  CHECK(m.columns >= 1 && m.columns <= kMaxFileMatrixSide);
+  CHECK(m.elements.size() == static_cast<std::size_t>(m.rows) * static_cast<std::size_t>(m.columns));
+  for (const MatrixFileFormat format : kFormats) {
+    const QByteArray written = matrix_file_bytes(m, format, locale);
+    const auto again = read_matrix_text(written, locale);
+    CHECK(again.ok());
+    CHECK(*again.matrix == m);
+  }
+}
+
+void check_float(float value) {
+  if (!std::isfinite(value)) return;
+  const QByteArray text = matrix_file_bytes(1, 1, {&value, 1}, MatrixFileFormat::tab_separated);
+  CHECK(text.endsWith('\n'));
+  float back = 0;
+  const auto result = std::from_chars(text.data(), text.data() + text.size() - 1, back);
+  CHECK(result.ec == std::errc() && result.ptr == text.data() + text.size() - 1);
+  CHECK(std::bit_cast<std::uint32_t>(back) == std::bit_cast<std::uint32_t>(value));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const QByteArrayView bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+  check_file(bytes, point_locale());
+  check_file(bytes, comma_locale());
+  std::uint8_t head[4] = {};
+  std::memcpy(head, data, size < sizeof head ? size : sizeof head);
+  check_float(std::bit_cast<float>(head));
+  return 0;
+}
