@@ -26,6 +26,8 @@ packages_fuzz=(cmake ninja-build g++ clang libclang-rt-14-dev qt6-base-dev)
 packages_display=(xvfb xauth openbox xdotool imagemagick)
 # The screen-reader test reads the window over AT-SPI under Xvfb and openbox, with a D-Bus session of its own.
 packages_test+=(xvfb xauth openbox xdotool dbus-daemon at-spi2-core python3-pyatspi)
+# NumPy and SciPy write and read the matrix files that the exchange test hands them.
+packages_test+=(python3-numpy python3-scipy)
 packages_wayland=(weston qt6-wayland)
 packages_package=("${packages_window[@]}" "${packages_debian[@]}")
 # The Windows build: MinGW-w64, Wine with its fonts, NSIS, the icon tools, and an X server for Wine.
