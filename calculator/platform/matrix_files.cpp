@@ -853,10 +853,15 @@ std::optional<MatrixFileError> save_matrix_file(const QString& path, const QByte
   if (info.exists() && !info.isWritable()) return save_fault(Fault::no_write_permission, path);
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly)) return write_fault(file, path);
-  if (file.write(bytes) != bytes.size()) {
-    auto error = write_fault(file, path);
-    file.cancelWriting();
-    return error;
+  // A write can stop short without an error (a disk that has just filled up); the next one says why.
+  for (qint64 done = 0; done < bytes.size();) {
+    const qint64 written = file.write(bytes.constData() + done, bytes.size() - done);
+    if (written <= 0) {
+      auto error = file.error() == QFileDevice::NoError ? save_fault(Fault::no_space, path) : write_fault(file, path);
+      file.cancelWriting();
+      return error;
+    }
+    done += written;
   }
   if (!file.commit()) return write_fault(file, path);
   return std::nullopt;
