@@ -19,6 +19,7 @@ namespace tolvane::platform {
 
 namespace {
 
+using namespace std::literals;
 using Fault = MatrixFileFault;
 
 constexpr qint64 kMaxSide = kMaxFileMatrixSide;
@@ -100,6 +101,53 @@ std::optional<MatrixFileError> check_text(std::string_view s) {
     i += length;
     ++column;
   }
+  return std::nullopt;
+}
+
+// Text that starts with a UTF-16 byte order mark (spreadsheets save "Unicode text" so), as UTF-8;
+// or the first unpaired surrogate or odd last byte, at its line and character.
+std::optional<MatrixFileError> utf16_to_utf8(std::string_view s, std::string& out) {
+  const bool little = static_cast<unsigned char>(s[0]) == 0xFF;
+  auto unit = [&](std::size_t k) {
+    const auto a = static_cast<unsigned char>(s[2 + 2 * k]);
+    const auto b = static_cast<unsigned char>(s[3 + 2 * k]);
+    return static_cast<char32_t>(little ? a | b << 8 : a << 8 | b);
+  };
+  const std::size_t units = (s.size() - 2) / 2;
+  out.reserve(units * 2);
+  qint64 line = 1;
+  qint64 column = 1;
+  for (std::size_t k = 0; k < units; ++k) {
+    char32_t c = unit(k);
+    if (c >= 0xD800 && c <= 0xDFFF) {
+      if (c >= 0xDC00 || k + 1 == units || unit(k + 1) < 0xDC00 || unit(k + 1) > 0xDFFF) {
+        return fault_at(Fault::invalid_utf16, line, column);
+      }
+      c = 0x10000 + ((c - 0xD800) << 10) + (unit(++k) - 0xDC00);
+    }
+    if (c == u'\n' || (c == u'\r' && (k + 1 == units || unit(k + 1) != u'\n'))) {
+      ++line;
+      column = 1;
+    } else if (c != u'\r') {
+      ++column;
+    }
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else if (c < 0x800) {
+      out += static_cast<char>(0xC0 | c >> 6);
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      out += static_cast<char>(0xE0 | c >> 12);
+      out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      out += static_cast<char>(0xF0 | c >> 18);
+      out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
+      out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  if (s.size() % 2 != 0) return fault_at(Fault::invalid_utf16, line, column);
   return std::nullopt;
 }
 
@@ -644,6 +692,8 @@ QString MatrixFiles::message(const MatrixFileError& e) {
       return tr("Строка %1, знак %2: нулевой байт — это не текстовый файл.").arg(line, column);
     case Fault::invalid_utf8:
       return tr("Строка %1, знак %2: байты не в кодировке UTF-8 — это не текстовый файл.").arg(line, column);
+    case Fault::invalid_utf16:
+      return tr("Строка %1, знак %2: байты не в кодировке UTF-16 — это не текстовый файл.").arg(line, column);
     case Fault::empty:
       return tr("В файле нет чисел.");
     case Fault::empty_field:
@@ -762,6 +812,11 @@ MatrixFileReading read_matrix_text(QByteArrayView bytes, const QLocale& locale) 
   std::string_view s(bytes.data(), static_cast<std::size_t>(bytes.size()));
   constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
   if (s.substr(0, kByteOrderMark.size()) == kByteOrderMark) s.remove_prefix(kByteOrderMark.size());
+  std::string converted;
+  if (s.substr(0, 2) == "\xFF\xFE"sv || s.substr(0, 2) == "\xFE\xFF"sv) {
+    if (auto error = utf16_to_utf8(s, converted)) return refused(*error);
+    s = converted;
+  }
   if (auto error = check_text(s)) return refused(*error);
   if (starts_matrix_market(s)) return read_matrix_market(s);
   const Separator separator = detect_separator(s, locale.decimalPoint() == QStringLiteral(","));

@@ -11,7 +11,7 @@
 //   "skew-symmetric"; "%" comment lines; array values column by column (the lower triangle for the
 //   symmetric kinds), coordinate entries "row column value" counted from 1. Numbers use a point.
 // - Any other file is delimited text, one matrix row a line (LF, CRLF or CR), with an optional
-//   UTF-8 byte order mark, fields quoted as RFC 4180 has it ("..." with "" for a quote, line breaks
+//   UTF-8 byte order mark (or in UTF-16 with its byte order mark), fields quoted as RFC 4180 has it ("..." with "" for a quote, line breaks
 //   inside quotes allowed), lines that are empty or blank skipped, and lines whose first non-blank
 //   character is "#" or "%" skipped as comments. The separator is recognised from the whole file as
 //   spreadsheets do, looking only outside quoted fields and comment lines:
@@ -75,6 +75,7 @@ enum class MatrixFileFault {
   // Its bytes.
   nul_byte,       // at `line`, character `column`
   invalid_utf8,   // at `line`, character `column`
+  invalid_utf16,  // at `line`, character `column`, in text with a UTF-16 byte order mark
   // Delimited text and Matrix Market values (`line`, field `column`, `text` the field).
   empty,            // no number in the whole file
   empty_field,      // a field with nothing in it

@@ -81,6 +81,8 @@ TEST(MatrixFilesRead, ReadsEveryFormatAsTypedElements) {
                                "   2 3   \n"sv,
        false, Matrix(2, 2, {1, -4, 2, 3})},
       {"blanks with decimal commas", "1,5 2,5\n3,5 4,5\n"sv, true, Matrix(2, 2, {2, 2, 4, 4})},
+      {"utf-16 little endian", "\xFF\xFE" "1\0\t\0-\0" "2\0\r\0\n\0" "3\0\t\0" "4\0"sv, false, Matrix(2, 2, {1, -2, 3, 4})},
+      {"utf-16 big endian, quoted", "\xFE\xFF" "\0\"\0" "1\0,\0" "5\0\"\0;\0" "2"sv, true, Matrix(1, 2, {2, 2})},
       {"blank lines anywhere", "\n  \n1 2\n\n3 4"sv, false, Matrix(2, 2, {1, 2, 3, 4})},
       {"rounding as typed", "0.5,1.5,2.5,-2.5,32767.4,-32768.5,1e2,+7\n"sv, false,
        Matrix(1, 8, {0, 2, 2, -2, 32767, -32768, 100, 7})},
@@ -145,6 +147,9 @@ TEST(MatrixFilesRead, RefusesABadFileAtItsFirstFault) {
       {"\xD0\xB9,12,\xE2\x82"sv, Fault::invalid_utf8, 1, 6},
       {"\xC0\xAF"sv, Fault::invalid_utf8, 1, 1},
       {"\xED\xA0\x80"sv, Fault::invalid_utf8, 1, 1},
+      {"\xFF\xFE" "1\0\n\0" "2\0\0\xD8" "3\0"sv, Fault::invalid_utf16, 2, 2},
+      {"\xFF\xFE" "1\0\n\0" "2"sv, Fault::invalid_utf16, 2, 1},
+      {"\xFF\xFE" "1\0\0\0"sv, Fault::nul_byte, 1, 2},
       {""sv, Fault::empty, 0, 0},
       {"\xEF\xBB\xBF# only comments\n\n"sv, Fault::empty, 0, 0},
       {"1,2\n\"3,4\n"sv, Fault::unclosed_quote, 2, 1},
@@ -203,7 +208,8 @@ TEST(MatrixFilesRead, RefusesABadFileAtItsFirstFault) {
     // The message names the place of the fault first.
     const QString message = matrix_file_message(reading.error);
     if (c.line > 0) {
-      const QString place = c.column > 0 && c.fault != Fault::nul_byte && c.fault != Fault::invalid_utf8
+      const QString place = c.column > 0 && c.fault != Fault::nul_byte && c.fault != Fault::invalid_utf8 &&
+                                        c.fault != Fault::invalid_utf16
                                 ? QStringLiteral("Строка %1, столбец %2: ").arg(c.line).arg(c.column)
                                 : QStringLiteral("Строка %1").arg(c.line);
       EXPECT_TRUE(message.startsWith(place)) << label << ": " << message.toStdString();
