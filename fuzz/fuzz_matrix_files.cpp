@@ -12,10 +12,9 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
+#include "fuzz_check.h"
 #include "platform/matrix_files.h"
 
 namespace {
@@ -27,13 +26,6 @@ using tolvane::platform::matrix_file_message;
 using tolvane::platform::MatrixFileFault;
 using tolvane::platform::MatrixFileFormat;
 using tolvane::platform::read_matrix_text;
-
-[[noreturn]] void check_failed(const char* what, int line) {
-  std::fprintf(stderr, "fuzz_matrix_files.cpp:%d: check failed: %s\n", line, what);
-  std::abort();
-}
-
-#define CHECK(condition) ((condition) ? static_cast<void>(0) : check_failed(#condition, __LINE__))
 
 const QLocale& point_locale() {
   static const QLocale locale(QLocale::English, QLocale::UnitedStates);
@@ -57,34 +49,34 @@ void check_file(QByteArrayView bytes, const QLocale& locale) {
   const auto reading = read_matrix_text(bytes, locale);
   if (!reading.ok()) {
     const auto& error = reading.error;
-    CHECK(reading_fault(error.fault));
-    CHECK(error.line >= 0 && error.column >= 0);
+    FUZZ_CHECK(reading_fault(error.fault));
+    FUZZ_CHECK(error.line >= 0 && error.column >= 0);
     // A fault with a place lies on a line of the file.
-    CHECK(error.line <= bytes.size() + 1);
-    if (error.fault != MatrixFileFault::empty && error.fault != MatrixFileFault::too_large) CHECK(error.line >= 1);
-    CHECK(!matrix_file_message(error).isEmpty());
+    FUZZ_CHECK(error.line <= bytes.size() + 1);
+    if (error.fault != MatrixFileFault::empty && error.fault != MatrixFileFault::too_large) FUZZ_CHECK(error.line >= 1);
+    FUZZ_CHECK(!matrix_file_message(error).isEmpty());
     return;
   }
   const FileMatrix& m = *reading.matrix;
-  CHECK(m.rows >= 1 && m.rows <= kMaxFileMatrixSide);
-  CHECK(m.columns >= 1 && m.columns <= kMaxFileMatrixSide);
-  CHECK(m.elements.size() == static_cast<std::size_t>(m.rows) * static_cast<std::size_t>(m.columns));
+  FUZZ_CHECK(m.rows >= 1 && m.rows <= kMaxFileMatrixSide);
+  FUZZ_CHECK(m.columns >= 1 && m.columns <= kMaxFileMatrixSide);
+  FUZZ_CHECK(m.elements.size() == static_cast<std::size_t>(m.rows) * static_cast<std::size_t>(m.columns));
   for (const MatrixFileFormat format : kFormats) {
     const QByteArray written = matrix_file_bytes(m, format, locale);
     const auto again = read_matrix_text(written, locale);
-    CHECK(again.ok());
-    CHECK(*again.matrix == m);
+    FUZZ_CHECK(again.ok());
+    FUZZ_CHECK(*again.matrix == m);
   }
 }
 
 void check_float(float value) {
   if (!std::isfinite(value)) return;
   const QByteArray text = matrix_file_bytes(1, 1, {&value, 1}, MatrixFileFormat::tab_separated);
-  CHECK(text.endsWith('\n'));
+  FUZZ_CHECK(text.endsWith('\n'));
   float back = 0;
   const auto result = std::from_chars(text.data(), text.data() + text.size() - 1, back);
-  CHECK(result.ec == std::errc() && result.ptr == text.data() + text.size() - 1);
-  CHECK(std::bit_cast<std::uint32_t>(back) == std::bit_cast<std::uint32_t>(value));
+  FUZZ_CHECK(result.ec == std::errc() && result.ptr == text.data() + text.size() - 1);
+  FUZZ_CHECK(std::bit_cast<std::uint32_t>(back) == std::bit_cast<std::uint32_t>(value));
 }
 
 }  // namespace
