@@ -120,11 +120,11 @@ PressRecord record_press(WindowState& st, const platform::FlexGrid& grid_a, cons
     refuse(press, Refusal::not_a_number, Place::grid_a);
     return press;
   }
+  press.a = values_of(a, st.na, st.ma);
   if (!read_matrix(grid_b, st.nb, st.mb, b)) {
     refuse(press, Refusal::not_a_number, Place::grid_b);
     return press;
   }
-  press.a = values_of(a, st.na, st.ma);
   press.b = values_of(b, st.nb, st.mb);
 
   const std::optional<LibraryOutcome> out = call_library(st, a, b, c, expression);

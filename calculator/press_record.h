@@ -41,7 +41,7 @@ struct PressRecord {
   enum class Shown { nothing, matrix, determinant, no_inverse };
 
   Operation operation = Operation::none;
-  MatrixValues a, b;   // as read; empty when the press stopped before reading them
+  MatrixValues a, b;   // as read; empty when the press stopped before reading one
   QString expression;  // the expression as typed, in the expression mode only
   Refusal refusal = Refusal::none;
   Place where = Place::none;
