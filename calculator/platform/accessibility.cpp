@@ -137,7 +137,7 @@ void name_grid_cells(QTableWidget& grid, CellNamer namer) {
   new NamerHolder(grid, std::move(namer));
   label_columns(grid, 0, grid.columnCount() - 1);
   label_rows(grid, 0, grid.rowCount() - 1);
-  // The grid grows and shrinks with its matrix; new sections get their labels.
+  // The grid grows and shrinks; new sections get their labels.
   // (Shape changes reach the model's signals even while cells are written in a batch.)
   QAbstractItemModel* model = grid.model();
   QObject::connect(model, &QAbstractItemModel::columnsInserted, &grid,
