@@ -1,31 +1,35 @@
-// The cell editor of the input grids: a text box laid over the current cell as
-// soon as a visible character is typed on the grid (or F2 is pressed there),
-// committed when it is left.
-#include <QChar>
+#include "cell_editor.h"
 
-#include "form1.h"
-#include "messages.h"
-#include "platform/event_pump.h"
+#include <QChar>
+#include <utility>
+
 #include "platform/conversions.h"
+#include "platform/event_pump.h"
 #include "platform/failure.h"
 #include "platform/flex_grid.h"
+#include "platform/handler.h"
 #include "platform/key_codes.h"
 #include "platform/text_box.h"
+#include "texts.h"
 
 namespace tolvane {
 
-using namespace messages;
+CellEditor::CellEditor(platform::FlexGrid& grid, platform::TextBox& editor, CellPosition& remembered,
+                       std::function<void(const QString&)> show_message)
+    : grid_(grid), editor_(editor), remembered_(remembered), show_message_(std::move(show_message)) {}
 
-void Form1::GridEdit(platform::FlexGrid& c, platform::TextBox& t, const std::int16_t& KeyAscii) {
-  OpenEditor(c, t, QString(QChar(static_cast<char16_t>(KeyAscii))));
+void CellEditor::connect(platform::HandlerScope& handlers) {
+  handlers.connect(grid_.KeyPress, this, &CellEditor::grid_key_press);
+  handlers.connect(grid_.KeyDown, this, &CellEditor::grid_key_down);
+  handlers.connect(editor_.KeyDown, this, &CellEditor::editor_key_down);
+  handlers.connect(editor_.KeyPress, this, &CellEditor::editor_key_press);
+  handlers.connect(editor_.GotFocus, this, &CellEditor::editor_got_focus);
+  handlers.connect(editor_.LostFocus, this, &CellEditor::editor_lost_focus);
 }
 
-// F2 opens the editor on the cell's own text, the caret at its end, as spreadsheets do.
-void Form1::GridKeyDown(platform::FlexGrid& c, platform::TextBox& t, const std::int16_t& KeyCode, std::int16_t Shift) {
-  if (KeyCode == platform::kKeyF2 && Shift == 0) OpenEditor(c, t, c.Text());
-}
-
-void Form1::OpenEditor(platform::FlexGrid& c, platform::TextBox& t, const QString& text) {
+void CellEditor::open(const QString& text) {
+  platform::FlexGrid& c = grid_;
+  platform::TextBox& t = editor_;
   t.SetFontName(c.FontName());
   t.SetFontSize(c.FontSize());
   t.SetText(text);
@@ -38,65 +42,63 @@ void Form1::OpenEditor(platform::FlexGrid& c, platform::TextBox& t, const QStrin
   t.SetFocus();
 }
 
-void Form1::TextKeyDown(platform::FlexGrid& c, platform::TextBox& t, const std::int16_t& KeyCode, std::int16_t) {
-  switch (KeyCode) {
-    case platform::kKeyEscape:
-      t.SetText(c.Text());
-      c.SetFocus();
-      break;
-    case platform::kKeyReturn: c.SetFocus(); break;
-    case platform::kKeyDown:
-    case platform::kKeyUp:
-      c.SetFocus();
-      platform::do_events();
-      // The row moves only when the edit was written; after a refusal the grid
-      // stays on the edited cell, under the editor that holds the focus again.
-      if (t.Visible()) break;
-      if (KeyCode == platform::kKeyDown && c.Row() < c.Rows() - 1) c.SetRow(c.Row() + 1);
-      if (KeyCode == platform::kKeyUp && c.Row() > c.FixedRows()) c.SetRow(c.Row() - 1);
-      break;
-    default: break;
-  }
-}
-
-void Form1::EditCommit(platform::FlexGrid& c, platform::TextBox& t, std::int16_t row, std::int16_t col) {
+void CellEditor::commit() {
+  platform::FlexGrid& c = grid_;
+  platform::TextBox& t = editor_;
+  const std::int16_t row = remembered_.row, col = remembered_.col;
   if (!t.Visible()) return;
   try {
     platform::integer_value(t.Text());
     c.SetTextMatrix(row, col, t.Text());
     t.SetVisible(false);
   } catch (const platform::Failure&) {
-    show_message(kNotANumber);
+    show_message_(texts::not_a_number());
     if (row >= c.FixedRows() && row < c.Rows()) c.SetRow(row);
     if (col >= c.FixedCols() && col < c.Cols()) c.SetCol(col);
     t.SetFocus();
   }
 }
 
-void Form1::Grid1_KeyPress(std::int16_t& KeyAscii) { GridEdit(*Grid1, *Text1, KeyAscii); }
-void Form1::Grid2_KeyPress(std::int16_t& KeyAscii) { GridEdit(*Grid2, *Text2, KeyAscii); }
-void Form1::Grid1_KeyDown(std::int16_t& KeyCode, std::int16_t Shift) { GridKeyDown(*Grid1, *Text1, KeyCode, Shift); }
-void Form1::Grid2_KeyDown(std::int16_t& KeyCode, std::int16_t Shift) { GridKeyDown(*Grid2, *Text2, KeyCode, Shift); }
-void Form1::Text1_KeyDown(std::int16_t& KeyCode, std::int16_t Shift) { TextKeyDown(*Grid1, *Text1, KeyCode, Shift); }
-void Form1::Text2_KeyDown(std::int16_t& KeyCode, std::int16_t Shift) { TextKeyDown(*Grid2, *Text2, KeyCode, Shift); }
+void CellEditor::cancel() {
+  editor_.SetText(grid_.Text());
+  grid_.SetFocus();
+}
 
-void Form1::Text1_KeyPress(std::int16_t& KeyAscii) {
+void CellEditor::grid_key_press(std::int16_t& KeyAscii) { open(QString(QChar(static_cast<char16_t>(KeyAscii)))); }
+
+// F2 opens the editor on the cell's own text, the caret at its end, as spreadsheets do.
+void CellEditor::grid_key_down(std::int16_t& KeyCode, std::int16_t Shift) {
+  if (KeyCode == platform::kKeyF2 && Shift == 0) open(grid_.Text());
+}
+
+void CellEditor::editor_key_down(std::int16_t& KeyCode, std::int16_t) {
+  switch (KeyCode) {
+    case platform::kKeyEscape: cancel(); break;
+    case platform::kKeyReturn: grid_.SetFocus(); break;
+    case platform::kKeyDown:
+    case platform::kKeyUp:
+      grid_.SetFocus();
+      platform::do_events();
+      // The row moves only when the edit was written; after a refusal the grid
+      // stays on the edited cell, under the editor that holds the focus again.
+      if (editor_.Visible()) break;
+      if (KeyCode == platform::kKeyDown && grid_.Row() < grid_.Rows() - 1) grid_.SetRow(grid_.Row() + 1);
+      if (KeyCode == platform::kKeyUp && grid_.Row() > grid_.FixedRows()) grid_.SetRow(grid_.Row() - 1);
+      break;
+    default: break;
+  }
+}
+
+// Enter is handled on its key-down; it types nothing into the editor.
+void CellEditor::editor_key_press(std::int16_t& KeyAscii) {
   if (KeyAscii == platform::kKeyReturn) KeyAscii = 0;
 }
-void Form1::Text2_KeyPress(std::int16_t& KeyAscii) {
-  if (KeyAscii == platform::kKeyReturn) KeyAscii = 0;
+
+void CellEditor::editor_got_focus() {
+  remembered_.row = static_cast<std::int16_t>(grid_.Row());
+  remembered_.col = static_cast<std::int16_t>(grid_.Col());
 }
 
-void Form1::Text1_GotFocus() {
-  st_.editRow1 = static_cast<std::int16_t>(Grid1->Row());
-  st_.editCol1 = static_cast<std::int16_t>(Grid1->Col());
-}
-void Form1::Text2_GotFocus() {
-  st_.editRow2 = static_cast<std::int16_t>(Grid2->Row());
-  st_.editCol2 = static_cast<std::int16_t>(Grid2->Col());
-}
-
-void Form1::Text1_LostFocus() { EditCommit(*Grid1, *Text1, st_.editRow1, st_.editCol1); }
-void Form1::Text2_LostFocus() { EditCommit(*Grid2, *Text2, st_.editRow2, st_.editCol2); }
+void CellEditor::editor_lost_focus() { commit(); }
 
 }  // namespace tolvane

@@ -3,17 +3,11 @@
 #include <QStringView>
 #include <algorithm>
 
-#include "form1.h"
-#include "messages.h"
 #include "platform/accessibility.h"
-#include "platform/clipboard_keys.h"
-#include "platform/controls.h"
 #include "platform/conversions.h"
 #include "platform/flex_grid.h"
 
 namespace tolvane {
-
-using namespace messages;
 
 namespace {
 
@@ -102,31 +96,6 @@ bool paste_block(platform::FlexGrid& grid, const QString& text) {
   }
   platform::notify_cells_changed(grid);
   return true;
-}
-
-// Ctrl+C on a grid copies its matrix, Ctrl+C on the determinant panel (its value
-// or the panel around it) copies the determinant, and Ctrl+V on an input grid
-// pastes a block. The value becomes selectable with the mouse, and it and the
-// panel take the focus when clicked, so that they can be copied.
-void Form1::install_clipboard() {
-  auto* keys = new platform::ClipboardKeys(form_.get());
-  const auto copy_matrix = [](const platform::FlexGrid& grid) { return [&grid] { return matrix_text(grid); }; };
-  const auto paste_matrix = [this](platform::FlexGrid& grid) {
-    return [this, &grid](const QString& text) {
-      if (!paste_block(grid, text)) show_message(kNotANumber);
-    };
-  };
-  keys->watch(*Grid1, copy_matrix(*Grid1), paste_matrix(*Grid1));
-  keys->watch(*Grid2, copy_matrix(*Grid2), paste_matrix(*Grid2));
-  keys->watch(*Grid3, copy_matrix(*Grid3));
-
-  platform::Label& value = *LabelDet;
-  const auto copy_determinant = [&value] { return value.hasSelectedText() ? value.selectedText() : value.text(); };
-  value.setTextInteractionFlags(Qt::TextSelectableByMouse);
-  value.setFocusPolicy(Qt::ClickFocus);
-  keys->watch(value, copy_determinant);
-  FrameDet->setFocusPolicy(Qt::ClickFocus);
-  keys->watch(*FrameDet, copy_determinant);
 }
 
 }  // namespace tolvane

@@ -21,7 +21,7 @@ constexpr const char* kNoDisplay =
 
 // A platform chosen with QT_QPA_PLATFORM or -platform is Qt's to check: offscreen and minimal need no display,
 // and an explicit choice reports its own failures.
-bool platformChosen(int argc, char* argv[]) {
+bool platform_chosen(int argc, char* argv[]) {
   if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) return true;
   for (int i = 1; i < argc; ++i) {
     const QByteArray arg(argv[i]);
@@ -34,14 +34,14 @@ bool platformChosen(int argc, char* argv[]) {
 // A Wayland display is a socket, by absolute path or in XDG_RUNTIME_DIR; a local X display ":N" or "unix:N" has its
 // socket in /tmp/.X11-unix. A display on another host (an X11 forwarding, for one) can only be tried by connecting,
 // which Qt does itself.
-bool displayReachable() {
+bool display_reachable() {
 #if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
   const QString wayland = qEnvironmentVariable("WAYLAND_DISPLAY");
   if (!wayland.isEmpty()) {
-    const QString runtimeDir = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    const QString runtime_dir = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (QFileInfo(wayland).isAbsolute()) {
       if (QFileInfo::exists(wayland)) return true;
-    } else if (!runtimeDir.isEmpty() && QFileInfo::exists(runtimeDir + u'/' + wayland)) {
+    } else if (!runtime_dir.isEmpty() && QFileInfo::exists(runtime_dir + u'/' + wayland)) {
       return true;
     }
   }
@@ -51,9 +51,9 @@ bool displayReachable() {
   const QString host = display.left(colon);
   if (!host.isEmpty() && host != u"unix") return true;
   const QString number = display.mid(colon + 1).section(u'.', 0, 0);
-  bool isNumber = false;
-  number.toUInt(&isNumber);
-  return isNumber && QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X") + number);
+  bool is_number = false;
+  number.toUInt(&is_number);
+  return is_number && QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X") + number);
 #else
   return true;  // the platform's own window system is always there
 #endif
@@ -62,7 +62,7 @@ bool displayReachable() {
 // The command line: --help, --version, and Qt's own options (-platform, -style, ...), which QApplication takes out
 // of argv before the parser sees it. The program takes no arguments of its own; an unknown option or an argument
 // ends it with a message and status 1.
-void setUpParser(QCommandLineParser& parser) {
+void set_up_parser(QCommandLineParser& parser) {
   parser.setApplicationDescription(QStringLiteral(
       "Матричный калькулятор: сумма, разность и произведение матриц A и B, определитель и обратная матрица A, "
       "выражения над A и B.\n"
@@ -72,7 +72,7 @@ void setUpParser(QCommandLineParser& parser) {
   parser.addVersionOption();
 }
 
-void refuseArguments(const QCommandLineParser& parser) {
+void refuse_arguments(const QCommandLineParser& parser) {
   const QStringList arguments = parser.positionalArguments();
   if (arguments.isEmpty()) return;
   std::fprintf(stderr, "tolvane: unexpected argument '%s'; the program takes no arguments (see tolvane --help)\n",
@@ -87,9 +87,9 @@ int main(int argc, char* argv[]) {
   QCoreApplication::setApplicationVersion(QStringLiteral(TOLVANE_VERSION));
 
   QCommandLineParser parser;
-  setUpParser(parser);
+  set_up_parser(parser);
 
-  if (!platformChosen(argc, argv) && !displayReachable()) {
+  if (!platform_chosen(argc, argv) && !display_reachable()) {
     // Without a display the questions the command line can answer are still answered; anything else ends here.
     QCoreApplication core(argc, argv);
     parser.parse(QCoreApplication::arguments());
@@ -101,7 +101,7 @@ int main(int argc, char* argv[]) {
 
   QApplication app(argc, argv);
   parser.process(app);
-  refuseArguments(parser);
+  refuse_arguments(parser);
   // The window's name for the toolkit (message boxes, the window title) stays as it always was.
   QApplication::setApplicationName(QStringLiteral("Tolvane"));
   tolvane::Form1 form;

@@ -209,7 +209,7 @@ void BM_MultiplyPress(benchmark::State& state) {
   w.set_size("TextM", kLargest);
   w.set_size("TextM2", kLargest);
   const tolvane::WindowState& s = w.state();
-  if (s.operation != tolvane::Multiplication || s.na != kLargest || s.ma != kLargest || s.nb != kLargest ||
+  if (s.operation != tolvane::Operation::multiplication || s.na != kLargest || s.ma != kLargest || s.nb != kLargest ||
       s.mb != kLargest || s.nc != kLargest || s.mc != kLargest) {
     state.SkipWithError("the window did not take the sizes");
     return;
@@ -330,10 +330,10 @@ BENCHMARK(BM_SizeField)->ArgName("grow")->Arg(1)->Arg(0)->UseManualTime()->Unit(
 // dense matrix of elements -9..9 without zeros: the library does its full work
 // (no zero shortcuts, no early overflow), the determinant stays finite and the
 // matrix has an inverse, so the inverse is shown in the result grid.
-void OrderBoundPress(benchmark::State& state, int operation, int order) {
+void OrderBoundPress(benchmark::State& state, tolvane::Operation operation, int order) {
   const Matrix a = random_matrix(order, order, -9, 9, true, 7919u * static_cast<std::uint32_t>(order) + 17u);
   Window w;
-  w.click(operation == tolvane::Determinant ? "Option4" : "Option5");
+  w.click(operation == tolvane::Operation::determinant ? "Option4" : "Option5");
   w.set_size("TextN", order);
   if (w.state().operation != operation || w.state().na != order || w.state().ma != order) {
     state.SkipWithError("the window did not take the order");
@@ -345,14 +345,14 @@ void OrderBoundPress(benchmark::State& state, int operation, int order) {
   const bool det_shown = !w.find<QWidget>("FrameDet")->isHidden() && w.grid("Grid3")->isHidden();
   const bool inverse_shown = !w.grid("Grid3")->isHidden() && w.find<QWidget>("FrameObrat")->isHidden() &&
                              w.grid("Grid3")->rowCount() == order + 1;
-  if (operation == tolvane::Determinant ? !det_shown : !inverse_shown) state.SkipWithError("no result is shown");
+  if (operation == tolvane::Operation::determinant ? !det_shown : !inverse_shown) state.SkipWithError("no result is shown");
   state.counters["order"] = order;
 }
 
 void BM_DeterminantPress(benchmark::State& state) {
-  OrderBoundPress(state, tolvane::Determinant, tolvane::kMaxDeterminantOrder);
+  OrderBoundPress(state, tolvane::Operation::determinant, tolvane::kMaxDeterminantOrder);
 }
-void BM_InversePress(benchmark::State& state) { OrderBoundPress(state, tolvane::Inverse, tolvane::kMaxInverseOrder); }
+void BM_InversePress(benchmark::State& state) { OrderBoundPress(state, tolvane::Operation::inverse, tolvane::kMaxInverseOrder); }
 BENCHMARK(BM_DeterminantPress)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InversePress)->UseManualTime()->Unit(benchmark::kMillisecond);
 

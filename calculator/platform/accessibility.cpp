@@ -10,16 +10,31 @@
 #include <QLineEdit>
 #include <QTimer>
 #include <QVariant>
+#include <utility>
 
 namespace tolvane::platform {
 
 namespace {
 
-// The dynamic property that carries a grid's matrix name to its cells.
-constexpr char kMatrixProperty[] = "tolvaneCellMatrix";
+// The namer of a grid's cells, a child of the grid under this object name.
+constexpr char kNamerName[] = "tolvaneCellNamer";
 
-QString row_name(int row) { return QStringLiteral("строка %1").arg(row); }
-QString column_name(int col) { return QStringLiteral("столбец %1").arg(col); }
+class NamerHolder : public QObject {
+ public:
+  NamerHolder(QTableWidget& grid, CellNamer namer) : QObject(&grid), namer(std::move(namer)) {
+    setObjectName(QLatin1String(kNamerName));
+  }
+  const CellNamer namer;
+};
+
+const NamerHolder* namer_of(const QTableWidget& grid) {
+  return grid.findChild<const NamerHolder*>(QLatin1String(kNamerName), Qt::FindDirectChildrenOnly);
+}
+
+QString header_name(const QTableWidget& grid, int row, int col) {
+  const NamerHolder* holder = namer_of(grid);
+  return holder ? holder->namer(row, col, QString()) : QString();
+}
 
 // A header item whose accessible text and (hidden) label name the section.
 QTableWidgetItem* header_section(const QString& name) {
@@ -30,12 +45,12 @@ QTableWidgetItem* header_section(const QString& name) {
 
 void label_columns(QTableWidget& grid, int first, int last) {
   for (int c = first; c <= last && c < grid.columnCount(); ++c)
-    grid.setHorizontalHeaderItem(c, header_section(c == 0 ? QString() : column_name(c)));
+    grid.setHorizontalHeaderItem(c, header_section(c == 0 ? QString() : header_name(grid, 0, c)));
 }
 
 void label_rows(QTableWidget& grid, int first, int last) {
   for (int r = first; r <= last && r < grid.rowCount(); ++r)
-    grid.setVerticalHeaderItem(r, header_section(r == 0 ? QString() : row_name(r)));
+    grid.setVerticalHeaderItem(r, header_section(r == 0 ? QString() : header_name(grid, r, 0)));
 }
 
 // Tells assistive technology that the cell's name (which carries its text) changed.
@@ -53,21 +68,22 @@ void notify_cell_changed(QTableWidget& grid, int row, int col) {
 
 class EditedCellDescription : public QObject {
  public:
-  EditedCellDescription(QLineEdit& editor, const QTableWidget& grid) : QObject(&editor), grid_(grid) {
+  EditedCellDescription(QLineEdit& editor, const QTableWidget& grid, std::function<QString(int, int)> describe)
+      : QObject(&editor), grid_(grid), describe_(std::move(describe)) {
     editor.installEventFilter(this);
   }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() == QEvent::FocusIn) {
-      static_cast<QWidget*>(watched)->setAccessibleDescription(
-          QStringLiteral("%1, %2").arg(row_name(grid_.currentRow()), column_name(grid_.currentColumn())));
+      static_cast<QWidget*>(watched)->setAccessibleDescription(describe_(grid_.currentRow(), grid_.currentColumn()));
     }
     return false;
   }
 
  private:
   const QTableWidget& grid_;
+  const std::function<QString(int, int)> describe_;
 };
 
 QAccessibleInterface* accessible_with_role(const QString& class_name, QObject* object) {
@@ -96,7 +112,9 @@ void notify_current_cell_focused(QTableWidget& grid) {
   });
 }
 
-void describe_edited_cell(QLineEdit& editor, const QTableWidget& grid) { new EditedCellDescription(editor, grid); }
+void describe_edited_cell(QLineEdit& editor, const QTableWidget& grid, std::function<QString(int row, int col)> describe) {
+  new EditedCellDescription(editor, grid, std::move(describe));
+}
 
 void install_accessible_roles() {
   static const bool installed = [] {
@@ -106,25 +124,20 @@ void install_accessible_roles() {
   (void)installed;
 }
 
-QString cell_accessible_text(const QString& matrix, int row, int col, const QString& text) {
-  if (row == 0 && col == 0) return QString();
-  if (col == 0) return row_name(row);
-  if (row == 0) return column_name(col);
-  return QStringLiteral("%1, %2, %3: %4").arg(matrix, row_name(row), column_name(col), text);
-}
-
 QVariant GridCell::data(int role) const {
   if (role != Qt::AccessibleTextRole) return QTableWidgetItem::data(role);
   const QTableWidget* grid = tableWidget();
   if (grid == nullptr) return QTableWidgetItem::data(role);
-  return cell_accessible_text(grid_cell_matrix(*grid), row(), column(), text());
+  const NamerHolder* holder = namer_of(*grid);
+  return holder ? holder->namer(row(), column(), text()) : QString();
 }
 
-void name_grid_cells(QTableWidget& grid, const QString& matrix) {
-  grid.setProperty(kMatrixProperty, matrix);
+void name_grid_cells(QTableWidget& grid, CellNamer namer) {
+  delete const_cast<NamerHolder*>(namer_of(grid));
+  new NamerHolder(grid, std::move(namer));
   label_columns(grid, 0, grid.columnCount() - 1);
   label_rows(grid, 0, grid.rowCount() - 1);
-  // The grid grows and shrinks with its matrix; new sections get their labels.
+  // The grid grows and shrinks; new sections get their labels.
   // (Shape changes reach the model's signals even while cells are written in a batch.)
   QAbstractItemModel* model = grid.model();
   QObject::connect(model, &QAbstractItemModel::columnsInserted, &grid,
@@ -138,8 +151,6 @@ void name_grid_cells(QTableWidget& grid, const QString& matrix) {
                        notify_cell_changed(grid, top_left.row(), top_left.column());
                    });
 }
-
-QString grid_cell_matrix(const QTableWidget& grid) { return grid.property(kMatrixProperty).toString(); }
 
 void notify_cells_changed(QTableWidget& grid) {
   if (!QAccessible::isActive()) return;

@@ -1,17 +1,21 @@
 #pragma once
 
-// What screen readers hear of the grids: every cell is named by its matrix, row
-// and column and its text ("A, строка 2, столбец 1: 7"), the header cells by the
-// row or column they number ("строка 2", "столбец 1"). Plus small helpers that
+// What screen readers hear of the grids: every cell, header cells included, is named by a
+// function the window gives (its place and its text in, the name out). Plus small helpers that
 // tell assistive technology that something it may have read has changed.
 
 #include <QString>
+#include <functional>
 #include <QTableWidget>
 #include <QTableWidgetItem>
 
 class QLineEdit;
 
 namespace tolvane::platform {
+
+// Names a grid cell: its row, its column and its text in, what a screen reader says of it out.
+// Row 0 and column 0 are the header cells.
+using CellNamer = std::function<QString(int row, int col, const QString& text)>;
 
 // The item type of the grids. Its accessible text is worked out from the cell's
 // place and text whenever it is asked for, so it can never go stale.
@@ -22,16 +26,11 @@ class GridCell : public QTableWidgetItem {
   QTableWidgetItem* clone() const override { return new GridCell(*this); }
 };
 
-// The accessible text of a grid cell: "строка r" in column 0, "столбец c" in row 0,
-// nothing for the corner, "<matrix>, строка r, столбец c: <text>" elsewhere.
-QString cell_accessible_text(const QString& matrix, int row, int col, const QString& text);
-
-// Names the grid's cells after `matrix` ("A", "B", "Результат") and labels the
-// grid's hidden Qt header sections the same way as its own header cells, so that a
-// reader announcing a cell's column header says "столбец 1" rather than Qt's
-// default section number (which would be off by one).
-void name_grid_cells(QTableWidget& grid, const QString& matrix);
-QString grid_cell_matrix(const QTableWidget& grid);
+// Names the grid's cells with `namer` and labels the grid's hidden Qt header sections
+// the same way as its own header cells (namer(0, c, "") and namer(r, 0, "")), so that a
+// reader announcing a cell's column header says what the grid's own header cell says
+// rather than Qt's default section number (which would be off by one).
+void name_grid_cells(QTableWidget& grid, CellNamer namer);
 
 // Installs the roles that Qt's defaults get wrong for a window built from these
 // controls: a plain top-level widget is a window (not a "client" area), and the
@@ -40,9 +39,9 @@ QString grid_cell_matrix(const QTableWidget& grid);
 void install_accessible_roles();
 
 // Describes, each time `editor` takes the focus, the cell of `grid` that it opens on
-// ("строка 2, столбец 1"), so that a reader says which element is being typed. The
+// with describe(row, col), so that a reader says which element is being typed. The
 // grid's current cell is the cell the editor takes over when it receives the focus.
-void describe_edited_cell(QLineEdit& editor, const QTableWidget& grid);
+void describe_edited_cell(QLineEdit& editor, const QTableWidget& grid, std::function<QString(int row, int col)> describe);
 
 // Tells assistive technology that every cell of the grid may have changed (cell
 // writes in a batch raise no per-cell signal).

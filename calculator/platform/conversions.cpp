@@ -249,9 +249,14 @@ QString integer_to_text(std::int16_t value) { return QString::number(value); }
 
 namespace {
 
-// A text that is no plain integer, read by the full reader.
-std::optional<std::int16_t> read_number(const QString& text, const QLocale& locale) {
-  const Reading reading = NumberReader(QStringView(text).trimmed(), locale).read();
+// The plain integer directly, any other text by the full reader in the locale that `locale` gives;
+// it is asked only for such a text, so that the default locale is looked up only when needed.
+template <typename LocaleOf>
+std::optional<std::int16_t> read_integer(const QString& text, LocaleOf locale) {
+  if (std::optional<std::int16_t> plain; read_plain_integer(text, plain)) {
+    return plain;
+  }
+  const Reading reading = NumberReader(QStringView(text).trimmed(), locale()).read();
   if (reading.kind != Reading::in_range) {
     return std::nullopt;
   }
@@ -261,10 +266,7 @@ std::optional<std::int16_t> read_number(const QString& text, const QLocale& loca
 }  // namespace
 
 std::optional<std::int16_t> text_to_integer(const QString& text, const QLocale& locale) {
-  if (std::optional<std::int16_t> plain; read_plain_integer(text, plain)) {
-    return plain;
-  }
-  return read_number(text, locale);
+  return read_integer(text, [&locale]() -> const QLocale& { return locale; });
 }
 
 bool text_is_number_above_integers(const QString& text, const QLocale& locale) {
@@ -272,10 +274,7 @@ bool text_is_number_above_integers(const QString& text, const QLocale& locale) {
 }
 
 std::optional<std::int16_t> text_to_integer(const QString& text) {
-  if (std::optional<std::int16_t> plain; read_plain_integer(text, plain)) {
-    return plain;
-  }
-  return read_number(text, QLocale());
+  return read_integer(text, [] { return QLocale(); });
 }
 
 std::int16_t integer_value(const QString& text) {
@@ -376,20 +375,23 @@ QString write_in_locale(float value, const QLocale& locale) {
   return out;
 }
 
+// The texts that need no locale directly, any other value in the locale that `locale` gives.
+template <typename LocaleOf>
+QString write_float(float value, LocaleOf locale) {
+  if (QString text; write_locale_free(value, text)) {
+    return text;
+  }
+  return write_in_locale(value, locale());
+}
+
 }  // namespace
 
 QString float_to_text(float value, const QLocale& locale) {
-  if (QString text; write_locale_free(value, text)) {
-    return text;
-  }
-  return write_in_locale(value, locale);
+  return write_float(value, [&locale]() -> const QLocale& { return locale; });
 }
 
 QString float_to_text(float value) {
-  if (QString text; write_locale_free(value, text)) {
-    return text;
-  }
-  return write_in_locale(value, QLocale());
+  return write_float(value, [] { return QLocale(); });
 }
 
 }  // namespace tolvane::platform

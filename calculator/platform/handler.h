@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -8,8 +9,11 @@
 
 namespace tolvane::platform {
 
-// Reports a failure that escaped an event handler (see fire below).
+// Reports a failure that escaped an event handler (see fire below): a warning on the console and a
+// message box with the title and text that set_failure_texts gave ("%1" in the text stands for the
+// failure's own text); until then the application's name and the failure's text alone.
 void report_unhandled_failure(const std::exception& failure) noexcept;
+void set_failure_texts(const QString& title, const QString& text);
 
 // Runs an event handler of the program, if one is set. Qt's event dispatch must
 // never be unwound by an exception, so a failure that no handler caught ends the
@@ -37,6 +41,14 @@ class HandlerScope {
   ~HandlerScope() { *alive_ = false; }
   HandlerScope(const HandlerScope&) = delete;
   HandlerScope& operator=(const HandlerScope&) = delete;
+
+  // event = handler, for as long as this scope lives.
+  template <typename Handler, typename... Params>
+  void connect(std::function<void(Params...)>& event, Handler handler) {
+    event = [alive = alive_, handler = std::move(handler)](Params... args) {
+      if (*alive) handler(std::forward<Params>(args)...);
+    };
+  }
 
   // event = owner->method, for as long as this scope lives.
   template <typename Owner, typename... Params>

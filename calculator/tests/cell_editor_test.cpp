@@ -60,8 +60,8 @@ TEST_F(EditorTest, TypingOpensTheEditorOverTheCellAndEnterWritesIt) {
   EXPECT_TRUE(hasFocus("Text1"));
   EXPECT_EQ(editor->font().family(), grid("Grid1")->font().family());
   EXPECT_DOUBLE_EQ(editor->font().pointSizeF(), grid("Grid1")->font().pointSizeF());
-  EXPECT_EQ(state().editRow1, 2);
-  EXPECT_EQ(state().editCol1, 1);
+  EXPECT_EQ(state().edit1.row, 2);
+  EXPECT_EQ(state().edit1.col, 1);
   expectOver("Text1", "Grid1", 2, 1);
   EXPECT_EQ(cell("Grid1", 2, 1), QStringLiteral("5"));  // nothing written yet
 
@@ -342,7 +342,7 @@ TEST_P(MoveTest, UpAndDownCommitThenMoveOneRowInTheColumn) {
   EXPECT_TRUE(hasFocus("Grid1"));
   // The next character opens the editor on the new cell.
   typeText("1");
-  EXPECT_EQ(state().editRow1, c.rowAfter);
+  EXPECT_EQ(state().edit1.row, c.rowAfter);
   press(Qt::Key_Return);
   EXPECT_EQ(cell("Grid1", c.rowAfter, 2), QStringLiteral("1"));
 }
@@ -407,10 +407,10 @@ TEST_F(EditorTest, TheTwoEditorsAreIndependent) {
   typeText("3");
   ASSERT_TRUE(control("Text2")->isVisible());
   EXPECT_FALSE(control("Text1")->isVisible());
-  EXPECT_EQ(state().editRow2, 2);
-  EXPECT_EQ(state().editCol2, 2);
-  EXPECT_EQ(state().editRow1, 1);
-  EXPECT_EQ(state().editCol1, 1);
+  EXPECT_EQ(state().edit2.row, 2);
+  EXPECT_EQ(state().edit2.col, 2);
+  EXPECT_EQ(state().edit1.row, 1);
+  EXPECT_EQ(state().edit1.col, 1);
   expectOver("Text2", "Grid2", 2, 2);
   press(Qt::Key_Return);
   EXPECT_EQ(matrix("Grid2"), (Table{{"0", "0"}, {"0", "3"}}));
@@ -505,7 +505,7 @@ TEST_F(EditorTest, AClickThatLeavesARefusedEditorOnlyShowsTheMessage) {
   clickCell("Grid2", 1, 1);
   typeText("y");
   expectMessage([&] { click("Option4"); }, QString::fromUtf8(kNotANumber));
-  EXPECT_EQ(state().operation, 1);
+  EXPECT_EQ(state().operation, Operation::addition);
   EXPECT_TRUE(control("Grid2")->isVisible());
   expectMessage([&] { pressEquals(); }, QString::fromUtf8(kNotANumber));
   EXPECT_FALSE(control("Grid3")->isVisible());
@@ -567,8 +567,8 @@ TEST_F(EditorTest, F2OpensTheEditorOnTheCellsText) {
   EXPECT_EQ(editor->cursorPosition(), 3);
   EXPECT_FALSE(editor->hasSelectedText());
   expectOver("Text2", "Grid2", 1, 2);
-  EXPECT_EQ(state().editRow2, 1);
-  EXPECT_EQ(state().editCol2, 2);
+  EXPECT_EQ(state().edit2.row, 1);
+  EXPECT_EQ(state().edit2.col, 2);
   press(Qt::Key_Escape);
   EXPECT_FALSE(editor->isVisible());
   EXPECT_EQ(matrix("Grid2"), (Table{{"1", "-25"}, {"3", "4"}}));

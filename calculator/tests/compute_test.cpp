@@ -9,6 +9,9 @@
 #include <algorithm>
 
 #include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "order_bounds.h"
 #include "window_fixture.h"
@@ -337,6 +340,103 @@ TEST_F(PanelTest, EnterOnTheFocusedEqualsPressesIt) {
   EXPECT_FALSE(shown("Grid3"));
   EXPECT_FALSE(shown("FrameDet"));
 }
+
+// The record of each press: what was read, what came of it, and where a refusal stopped it.
+struct RecordCase {
+  const char* name;
+  Arrange setup;
+  const char* message;  // the message the press shows, or null
+  PressRecord expected;
+};
+void PrintTo(const RecordCase& c, std::ostream* os) { *os << c.name; }
+
+MatrixValues Values(std::int16_t rows, std::int16_t cols, std::vector<float> values) {
+  return {rows, cols, std::move(values)};
+}
+
+PressRecord Record(Operation op, MatrixValues a, MatrixValues b, PressRecord::Shown shown, MatrixValues result = {},
+                   float determinant = 0) {
+  PressRecord r;
+  r.operation = op;
+  r.a = std::move(a);
+  r.b = std::move(b);
+  r.shown = shown;
+  r.result = std::move(result);
+  r.determinant = determinant;
+  return r;
+}
+
+PressRecord Refused(PressRecord r, PressRecord::Refusal why, PressRecord::Place where, QString expression = {}) {
+  r.refusal = why;
+  r.where = where;
+  r.expression = std::move(expression);
+  return r;
+}
+
+using Shown = PressRecord::Shown;
+using Refusal = PressRecord::Refusal;
+using Place = PressRecord::Place;
+
+const RecordCase kRecords[] = {
+    {"Addition",
+     {1, 2, 2, 2, 2, {{"1", "2"}, {"3", "4"}}, {{"5", "6"}, {"7", "8"}}, {}},
+     nullptr,
+     Record(Operation::addition, Values(2, 2, {1, 2, 3, 4}), Values(2, 2, {5, 6, 7, 8}), Shown::matrix,
+            Values(2, 2, {6, 8, 10, 12}))},
+    {"OperandsAsRoundedFromTheCells",
+     {3, 1, 2, 2, 1, {{"2,5", "-0,6"}}, {{"1"}, {"1"}}, {}},
+     nullptr,
+     Record(Operation::multiplication, Values(1, 2, {2, -1}), Values(2, 1, {1, 1}), Shown::matrix,
+            Values(1, 1, {1}))},
+    {"Determinant",
+     {4, 2, 2, 2, 2, {{"1", "2"}, {"3", "4"}}, {{"0", "0"}, {"0", "0"}}, {}},
+     nullptr,
+     Record(Operation::determinant, Values(2, 2, {1, 2, 3, 4}), Values(2, 2, {0, 0, 0, 0}), Shown::determinant, {},
+            -2)},
+    {"NoInverse",
+     {5, 2, 2, 2, 2, {{"1", "2"}, {"2", "4"}}, {{"0", "0"}, {"0", "0"}}, {}},
+     nullptr,
+     Record(Operation::inverse, Values(2, 2, {1, 2, 2, 4}), Values(2, 2, {0, 0, 0, 0}), Shown::no_inverse)},
+    {"CellOfBNoNumber",
+     {1, 1, 2, 1, 2, {{"1", "2"}}, {{"3", "x"}}, {}},
+     "Введите число!",
+     Refused(Record(Operation::addition, Values(1, 2, {1, 2}), {}, Shown::nothing), Refusal::not_a_number,
+             Place::grid_b)},
+    {"MalformedExpression",
+     {6, 1, 1, 1, 1, {{"1"}}, {{"2"}}, "A+"},
+     "Ошибка в выражении!",
+     Refused(Record(Operation::expression, Values(1, 1, {1}), Values(1, 1, {2}), Shown::nothing),
+             Refusal::bad_expression, Place::expression, QStringLiteral("A+"))},
+    {"OrderTooLarge",
+     {4, kMaxDeterminantOrder + 1, 1, 1, 1, {}, {}, {}},
+     "Порядок матрицы слишком велик!",
+     Refused(Record(Operation::determinant, {}, {}, Shown::nothing), Refusal::order_too_large, Place::sizes)},
+};
+
+class RecordTest : public ComputeFixture, public ::testing::WithParamInterface<RecordCase> {};
+
+TEST_P(RecordTest, KeepsWhatThePressReadAndGave) {
+  const RecordCase& c = GetParam();
+  prepare(c.setup);
+  if (c.message != nullptr) {
+    expectMessage([&] { pressEquals(); }, QString::fromUtf8(c.message));
+  } else {
+    pressEquals();
+  }
+  const PressRecord& r = form().last_press();
+  EXPECT_EQ(r.operation, c.expected.operation);
+  EXPECT_EQ(r.a, c.expected.a);
+  EXPECT_EQ(r.b, c.expected.b);
+  EXPECT_EQ(r.expression, c.expected.expression);
+  EXPECT_EQ(r.refusal, c.expected.refusal);
+  EXPECT_EQ(r.where, c.expected.where);
+  EXPECT_EQ(r.shown, c.expected.shown);
+  EXPECT_EQ(r.result, c.expected.result);
+  EXPECT_EQ(r.determinant, c.expected.determinant);
+}
+
+INSTANTIATE_TEST_SUITE_P(Presses, RecordTest, ::testing::ValuesIn(kRecords),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 class DotLocaleComputeTest : public ComputeFixture {
  public:

@@ -77,6 +77,13 @@ TEST_F(Conversions, TextToIntegerReadsNumbersInTheLocaleAndRoundsHalvesToEven) {
       {",6", kNo, 1},
       {"5,", kNo, 5},
       {"2,4999", kNo, 2},
+      // A first fraction digit 5 with more digits after it is above the half, whatever the parity.
+      {"2.51", 3, kNo},
+      {"2,51", kNo, 3},
+      {"-2.51", -3, kNo},
+      {"-2,51", kNo, -3},
+      {"0.51", 1, kNo},
+      {"0,51", kNo, 1},
       {"2,5000000000000000000000001", kNo, 3},
       {"3,4999999999999999999999999", kNo, 3},
       {"0,0000000000000000000000000000000000000000000000000000009", kNo, 0},

@@ -50,7 +50,7 @@ TEST_P(ModeTest, DerivesSizesAndReshapesTheWindow) {
   chooseMode(c.operation);
 
   const WindowState& s = state();
-  EXPECT_EQ(s.operation, c.operation);
+  EXPECT_EQ(static_cast<int>(s.operation), c.operation);
   EXPECT_EQ(s.na, c.na);
   EXPECT_EQ(s.ma, c.ma);
   EXPECT_EQ(s.nb, c.nb);
@@ -151,7 +151,7 @@ TEST_F(ReshapeTest, SelectingAnOptionByKeyboardSwitchesTheMode) {
       if (option->isChecked()) selected = k;
     }
     EXPECT_NE(selected, 0);
-    EXPECT_EQ(state().operation, selected) << "after key " << key;
+    EXPECT_EQ(static_cast<int>(state().operation), selected) << "after key " << key;
     EXPECT_EQ(control("TextExpr")->isVisible(), selected == 6);
   }
 }

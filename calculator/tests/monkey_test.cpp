@@ -73,6 +73,13 @@ constexpr int kHangSeconds = 60;
 // More boxes than this from one action means a handler keeps re-entering itself.
 constexpr int kBoxesPerAction = 3;
 constexpr int kMaxSize = 181;
+// The operations by the numbers of their option buttons (Option1..Option6), as the walk counts them.
+constexpr int Addition = static_cast<int>(Operation::addition);
+constexpr int Subtraction = static_cast<int>(Operation::subtraction);
+constexpr int Multiplication = static_cast<int>(Operation::multiplication);
+constexpr int Determinant = static_cast<int>(Operation::determinant);
+constexpr int Inverse = static_cast<int>(Operation::inverse);
+constexpr int Expression = static_cast<int>(Operation::expression);
 
 const QString kNotPositive = QStringLiteral("Введите число, большее нуля!");
 const QString kOutOfRange = QStringLiteral("Введите число от 1 до 181!");
@@ -411,7 +418,7 @@ void Monkey::box_shown(QMessageBox* box) {
   const QString t = box->text();
   QWidget* focus = win()->focusWidget();
   const bool editor_open = !Text1->isHidden() || !Text2->isHidden();
-  const int op = st().operation;
+  const int op = static_cast<int>(st().operation);
   if (t == kNotPositive || t == kOutOfRange) {
     bool in_size_box = false;
     for (int i = 0; i < 4; ++i) in_size_box = in_size_box || focus == size_box(i);
@@ -498,8 +505,8 @@ void Monkey::act(const std::string& what, const std::function<void()>& action) {
   if (failed_ || actions_ >= limit_) return;
   ensure_active();
   ++actions_;
-  ++mode_actions_[static_cast<std::size_t>(std::clamp<int>(st().operation, 0, 6))];
-  std::string line = "#" + std::to_string(actions_) + " [mode " + std::to_string(st().operation) + " A " +
+  ++mode_actions_[static_cast<std::size_t>(std::clamp<int>(static_cast<int>(st().operation), 0, 6))];
+  std::string line = "#" + std::to_string(actions_) + " [mode " + std::to_string(static_cast<int>(st().operation)) + " A " +
                      std::to_string(st().na) + "x" + std::to_string(st().ma) + " B " + std::to_string(st().nb) + "x" +
                      std::to_string(st().mb) + "] " + what;
   if (trace_) std::fprintf(stderr, "%s\n", line.c_str());
@@ -715,7 +722,7 @@ void Monkey::click_equals() {
       }
     return v;
   };
-  const std::string why = check_result(st().operation, as_integers(Grid1, st().na, st().ma), as_integers(Grid2, st().nb, st().mb));
+  const std::string why = check_result(static_cast<int>(st().operation), as_integers(Grid1, st().na, st().ma), as_integers(Grid2, st().nb, st().mb));
   if (!why.empty()) fail(why);
 }
 
@@ -1017,7 +1024,7 @@ void Monkey::step() {
     case 10: return type_size();
     case 11: return edit_cell();
     case 12:
-      if (st().operation == Expression) return type_expression();
+      if (static_cast<int>(st().operation) == Expression) return type_expression();
       if (rng_.percent(30)) return click_option(Expression);
       return click_equals();
     case 13: return set_clipboard();
@@ -1058,7 +1065,7 @@ std::string Monkey::check_grid(const QTableWidget* g, int n, int m, bool input) 
 
 std::string Monkey::check() {
   const WindowState& s = st();
-  const int op = s.operation;
+  const int op = static_cast<int>(s.operation);
   if (op < 1 || op > 6) return "operation " + std::to_string(op);
   for (const auto& [name, v] : std::initializer_list<std::pair<const char*, int>>{
            {"na", s.na}, {"ma", s.ma}, {"nb", s.nb}, {"mb", s.mb}, {"nc", s.nc}, {"mc", s.mc}}) {
@@ -1139,8 +1146,8 @@ std::string Monkey::check() {
   if (FrameDet->isVisible() && LabelDet->text().isEmpty()) return "the determinant panel shows no value";
 
   // An open editor holds the focus over a cell of its own shown grid.
-  for (const auto& [editor, grid, row, col] : {std::tuple{Text1, Grid1, s.editRow1, s.editCol1},
-                                               std::tuple{Text2, Grid2, s.editRow2, s.editCol2}}) {
+  for (const auto& [editor, grid, row, col] : {std::tuple{Text1, Grid1, s.edit1.row, s.edit1.col},
+                                               std::tuple{Text2, Grid2, s.edit2.row, s.edit2.col}}) {
     if (editor->isHidden()) continue;
     if (focus != editor) return str(editor->objectName()) + " is open but the focus is in " + focus_name(focus);
     if (!grid->isVisible()) return str(editor->objectName()) + " is open over the hidden " + str(grid->objectName());

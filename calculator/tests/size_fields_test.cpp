@@ -252,7 +252,7 @@ TEST_F(SizeFieldTest, AClickThatLeavesARefusedBoxOnlyShowsTheMessage) {
   expectMessage([&] { pressEquals(); }, QString::fromUtf8(kNotAboveZero));
   EXPECT_FALSE(control("Grid3")->isVisible());
   expectMessage([&] { click("Option4"); }, QString::fromUtf8(kNotAboveZero));
-  EXPECT_EQ(state().operation, 1);
+  EXPECT_EQ(state().operation, Operation::addition);
   EXPECT_TRUE(hasFocus("TextN"));
   EXPECT_EQ(box("TextN")->text(), QStringLiteral("-5"));
 }

@@ -94,6 +94,9 @@ TEST(StrToPost, RejectsMalformedExpressionsAfterRewriting) {
       {u"A+\u20ac", u"(A+\u20ac)", u"A"},
       {u"A+\u4e00", u"(A+\u4e00)", u"A"},
       {u"A+?", u"(A+?)", u"A"},
+      // Cyrillic Ve after a valid start: its code page byte 0xC2 is no operand, although its low
+      // seven bits are "B".
+      {u"A+\u0412", u"(A+\u0412)", u"A"},
       // Characters the code page lacks whose low byte is a character of the language: "Ł" (0x41
       // "A"), the asterism (0x42 "B"), "Ī" (0x2A "*"), and "ī", which upper-cases to "Ī".
       {u"\u0141", u"(\u0141)", u""},

@@ -1,0 +1,90 @@
+#include "texts.h"
+
+#include <QCoreApplication>
+
+namespace tolvane::texts {
+
+namespace {
+
+QString tr(const char* source) { return QCoreApplication::translate("Tolvane", source); }
+
+}  // namespace
+
+QString message_title() { return tr("Tolvane"); }
+QString window_caption() { return tr("Операции  с матрицами"); }
+
+QString not_positive() { return tr("Введите число, большее нуля!"); }
+QString out_of_range() { return tr("Введите число от 1 до 181!"); }
+QString not_a_number() { return tr("Введите число!"); }
+QString bad_expression() { return tr("Ошибка в выражении!"); }
+QString bad_dimensions() { return tr("Ошибка размерности!"); }
+QString overflow() { return tr("Переполнение!"); }
+QString compute_failed() { return tr("Ошибка вычисления!"); }
+QString order_too_large() { return tr("Порядок матрицы слишком велик!"); }
+QString internal_error() { return tr("Внутренняя ошибка: %1"); }
+
+QString operation_frame() { return tr("Операция"); }
+
+QString operation_name(Operation operation) {
+  switch (operation) {
+    case Operation::addition: return tr("Сложение");
+    case Operation::subtraction: return tr("Вычитание");
+    case Operation::multiplication: return tr("Умножение");
+    case Operation::determinant: return tr("Определитель");
+    case Operation::inverse: return tr("Обратная матрица");
+    case Operation::expression: return tr("Выражение");
+    case Operation::none: break;
+  }
+  return QString();
+}
+
+QString operation_sign(Operation operation) {
+  switch (operation) {
+    case Operation::addition: return tr("+");
+    case Operation::subtraction: return tr("-");
+    case Operation::multiplication: return tr("x");
+    default: return QString();
+  }
+}
+
+QString sizes_caption() { return tr("Размерность матриц"); }
+QString matrix_a_caption() { return tr("A:"); }
+QString matrix_b_caption() { return tr("B:"); }
+QString size_times() { return tr("X"); }
+QString equals() { return tr("="); }
+QString determinant_caption() { return tr("Определитель"); }
+QString no_inverse() { return tr("Обратная матрица не существует"); }
+
+QString rows_of_a() { return tr("Строк матрицы A"); }
+QString columns_of_a() { return tr("Столбцов матрицы A"); }
+QString rows_of_b() { return tr("Строк матрицы B"); }
+QString columns_of_b() { return tr("Столбцов матрицы B"); }
+QString expression() { return tr("Выражение"); }
+QString element_of_a() { return tr("Элемент матрицы A"); }
+QString element_of_b() { return tr("Элемент матрицы B"); }
+QString grid_a() { return tr("Матрица A"); }
+QString grid_b() { return tr("Матрица B"); }
+QString result_grid() { return tr("Результат"); }
+QString compute() { return tr("Вычислить"); }
+
+QString matrix_a_cells() { return tr("A"); }
+QString matrix_b_cells() { return tr("B"); }
+QString result_cells() { return tr("Результат"); }
+
+QString cell_name(const QString& matrix, int row, int col, const QString& text) {
+  if (row == 0 && col == 0) return QString();
+  const QString row_name = tr("строка %1").arg(row);
+  const QString column_name = tr("столбец %1").arg(col);
+  if (col == 0) return row_name;
+  if (row == 0) return column_name;
+  return tr("%1, %2, %3: %4").arg(matrix, row_name, column_name, text);
+}
+
+QString edited_cell(int row, int col) {
+  return tr("%1, %2").arg(tr("строка %1").arg(row), tr("столбец %1").arg(col));
+}
+
+QString result_size(int rows, int cols) { return tr("Строк: %1, столбцов: %2.").arg(rows).arg(cols); }
+QString result_row(int row, const QString& values) { return tr(" Строка %1: %2.").arg(row).arg(values); }
+
+}  // namespace tolvane::texts

@@ -1,0 +1,66 @@
+#pragma once
+
+// Every text of the window that a user reads or hears: captions, messages, the titles, the names
+// and descriptions screen readers say. Each goes through the translator (context "Tolvane") with
+// the Russian text as its source, so that nothing changes without a translation installed.
+
+#include <QString>
+
+#include "operation.h"
+
+namespace tolvane::texts {
+
+// Titles.
+QString message_title();   // of every message box: "Tolvane"
+QString window_caption();  // "Операции  с матрицами"
+
+// Messages.
+QString not_positive();     // a size of 0 or below, or no number
+QString out_of_range();     // a size above 181
+QString not_a_number();     // a cell text that is no 16-bit number
+QString bad_expression();   // an expression that is no expression of A and B
+QString bad_dimensions();   // an expression whose matrices do not fit together
+QString overflow();         // a sum, product or size beyond the 16-bit range
+QString compute_failed();   // any other failure of the library
+QString order_too_large();  // a determinant or inverse above its largest order
+QString internal_error();   // the handler's safety net; %1 is the failure's own text
+
+// Captions.
+QString operation_frame();           // "Операция"
+QString operation_name(Operation);   // the option button of the operation
+QString operation_sign(Operation);   // between A and B: "+", "-", "x"; empty for the others
+QString sizes_caption();             // "Размерность матриц"
+QString matrix_a_caption();          // "A:"
+QString matrix_b_caption();          // "B:"
+QString size_times();                // "X", between the rows and columns fields
+QString equals();                    // "="
+QString determinant_caption();       // "Определитель"
+QString no_inverse();                // "Обратная матрица не существует"
+
+// Names screen readers say of the controls.
+QString rows_of_a();
+QString columns_of_a();
+QString rows_of_b();
+QString columns_of_b();
+QString expression();
+QString element_of_a();
+QString element_of_b();
+QString grid_a();
+QString grid_b();
+QString result_grid();
+QString compute();
+
+// The cell names of a grid: "строка r" in column 0, "столбец c" in row 0, nothing for the corner,
+// "<matrix>, строка r, столбец c: <text>" elsewhere. `matrix` is "A", "B" or "Результат".
+QString matrix_a_cells();
+QString matrix_b_cells();
+QString result_cells();
+QString cell_name(const QString& matrix, int row, int col, const QString& text);
+// The cell an editor opens on: "строка r, столбец c".
+QString edited_cell(int row, int col);
+
+// The description of a result: its size, then its values row by row.
+QString result_size(int rows, int cols);                  // "Строк: 2, столбцов: 2."
+QString result_row(int row, const QString& values);       // " Строка 1: 6; 8."
+
+}  // namespace tolvane::texts
