@@ -372,10 +372,11 @@ Section "Uninstall"
   !insertmacro UNINSTALL_FOLDERS
   Delete "$INSTDIR\uninstall.exe"
   RMDir "$INSTDIR"
-  ; The entry and the shortcuts, unless they are another installation's: an entry whose folder still
-  ; has an uninstaller belongs to that one.
+  ; The entry and the shortcuts, unless they are another installation's: an entry for another folder
+  ; that still has its uninstaller belongs to that one.
   ReadRegStr $R1 HKLM "${UNINSTALL_KEY}" "InstallLocation"
-  ${If} $R1 == ""
+  ${If} $R1 == $INSTDIR
+  ${OrIf} $R1 == ""
   ${OrIfNot} ${FileExists} "$R1\uninstall.exe"
     ReadRegDWORD $R2 HKLM "${UNINSTALL_KEY}" "DesktopShortcut"
     ${If} $R2 = 1
