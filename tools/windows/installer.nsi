@@ -115,11 +115,16 @@ VIAddVersionKey /LANG=${LANG_RUSSIAN} "LegalCopyright" "Лицензия MIT"
 Function ${un}WaitUntilClosed
   StrCpy $R2 0
   again:
-    System::Call 'kernel32::OpenMutexW(i ${SYNCHRONIZE}, i 0, w "${RUNNING_MUTEX}") p.R0'
+    ; A mutex that exists but may not be opened (ERROR_ACCESS_DENIED) is a running Tolvane too.
+    System::Call 'kernel32::OpenMutexW(i ${SYNCHRONIZE}, i 0, w "${RUNNING_MUTEX}") p.R0 ?e'
+    Pop $R3
     ${If} $R0 = 0
+    ${AndIf} $R3 != 5
       Return
     ${EndIf}
-    System::Call 'kernel32::CloseHandle(p R0)'
+    ${If} $R0 != 0
+      System::Call 'kernel32::CloseHandle(p R0)'
+    ${EndIf}
     StrCpy $R0 1
     ${If} ${Silent}
       ${If} $R2 < ${SILENT_WAIT}
@@ -131,7 +136,6 @@ Function ${un}WaitUntilClosed
     ${EndIf}
     MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "$(Running)" IDRETRY again
 FunctionEnd
-
 !macroend
 !insertmacro SHARED ""
 !insertmacro SHARED "un."
@@ -155,6 +159,7 @@ Function IsEmptyFolder
   FindClose $R3
   ClearErrors
 FunctionEnd
+
 Function .onInit
   SetRegView 64
   ${IfNot} ${RunningX64}
