@@ -8,7 +8,8 @@
 #      stays up; while it runs the uninstaller and the installer refuse and change nothing; then
 #      an upgrade in place, a non-empty folder that is refused, another folder (the earlier
 #      installation goes, a file of the user's stays byte for byte), the uninstaller that is waited
-#      for, and the ordinary silent uninstaller, which leaves nothing behind.
+#      for, a file held open by another program (the uninstaller refuses and keeps its entry), and
+#      the ordinary silent uninstaller, which leaves nothing behind.
 # Needs tools/windows/build-windows.sh to have run. Every Wine step has a time limit; at the end
 # this prefix's wineserver and the virtual X server it started are stopped. "installer" as the
 # second argument runs part 2 alone.
@@ -219,16 +220,45 @@ if timeout 60 wine reg query "$key" >/dev/null 2>&1; then fail "the waited-for u
   >>"$scratch/setup.log" 2>&1 || fail "could not remove the uninstaller after it ended"
 [ ! -e "$mine/Tolvane" ] || fail "C:\\Mine\\Tolvane is still there"
 
-# Once more from scratch, with a desktop shortcut, and the ordinary silent uninstaller: it goes on in
-# a copy of itself in the temporary folder, so wait for Wine's processes to end.
+# Once more from scratch, with a desktop shortcut, and in the end the ordinary silent uninstaller: it
+# goes on in a copy of itself in the temporary folder, so wait for Wine's processes to end.
 desktop="$WINEPREFIX/drive_c/users/Public/Desktop/Tolvane.lnk"
 temp_dir=$(winepath -u "$(timeout 60 wine cmd /c echo %TEMP% | tr -d '\r')")
-say "installing with a desktop shortcut and uninstalling with the ordinary /S"
+say "installing again, with a desktop shortcut (/DESKTOP)"
 rm "$unix_dir/notes.txt"
 code=$(status_of "$setup" /S /DESKTOP "/D=$wine_dir")
 [ "$code" = 0 ] || fail "the installer exited with $code"
 check_installed "$unix_dir" "$wine_dir"
 [ -f "$desktop" ] || fail "no desktop shortcut after /DESKTOP"
+# A file that another program keeps open cannot be removed: the uninstaller says so (exit code 3)
+# and keeps itself, the entry and the shortcuts for another try, so that no file is left that
+# nothing can remove.
+cat >"$scratch/hold.c" <<'C'
+#include <windows.h>
+/* Opens the file argv[1] without sharing, makes the file argv[2] to say so, and keeps it open. */
+int main(int argc, char** argv) {
+  if (argc != 3) return 2;
+  HANDLE held = CreateFileA(argv[1], GENERIC_READ, 0, NULL, OPEN_EXISTING, 0, NULL);
+  if (held == INVALID_HANDLE_VALUE) return 1;
+  CloseHandle(CreateFileA(argv[2], GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL));
+  Sleep(120000);
+  return 0;
+}
+C
+"$triplet-gcc" -O2 "$scratch/hold.c" -o "$scratch/hold.exe" || fail "building hold.exe"
+timeout 150 wine "$scratch/hold.exe" "$wine_dir\\README.txt" 'C:\held' >>"$scratch/setup.log" 2>&1 &
+holder=$!
+for _ in $(seq 100); do [ -e "$WINEPREFIX/drive_c/held" ] && break; sleep 0.1; done
+[ -e "$WINEPREFIX/drive_c/held" ] || fail "hold.exe did not open README.txt"
+say "uninstalling while another program holds README.txt open (refused)"
+code=$(status_of "$unix_dir/uninstall.exe" /S "_?=$wine_dir")
+[ "$code" = 3 ] || fail "the uninstaller exited with $code with a file held open, not 3"
+[ -f "$unix_dir/README.txt" ] && [ -f "$unix_dir/uninstall.exe" ] || fail "the held file or the uninstaller went"
+timeout 60 wine reg query "$key" >/dev/null 2>&1 || fail "the uninstaller removed the entry though files stayed"
+[ -f "$shortcut" ] && [ -f "$desktop" ] || fail "the uninstaller removed a shortcut though files stayed"
+timeout 60 wine taskkill /f /im hold.exe >>"$scratch/setup.log" 2>&1 || true
+wait "$holder" 2>/dev/null || true
+say "uninstalling with the ordinary /S"
 timeout 300 wine "$unix_dir/uninstall.exe" /S || fail "the uninstaller exited with $?"
 timeout 120 wineserver -w || fail "the uninstaller did not finish"
 [ ! -e "$unix_dir" ] || { find "$unix_dir" >&2; fail "the uninstaller left files behind"; }
