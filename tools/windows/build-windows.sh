@@ -143,6 +143,15 @@ mkdir -p "$nsh"
   echo '!macro UNINSTALL_FOLDERS'
   find . -mindepth 1 -type d | sort -r | while read -r d; do d=${d#./}; echo "RMDir \"\$INSTDIR\\${d//\//\\}\""; done
   echo '!macroend'
+  # $R0: one of the files to install that is already in $INSTDIR, or "".
+  echo '!macro PRESENT_FILE'
+  echo 'StrCpy $R0 ""'
+  find . -type f | sort | while read -r f; do
+    f=${f#./}
+    echo "IfFileExists \"\$INSTDIR\\${f//\//\\}\" 0 +2"
+    echo "StrCpy \$R0 \"\$INSTDIR\\${f//\//\\}\""
+  done
+  echo '!macroend'
 ) >"$nsh/uninstall-files.nsh"
 setup=$out/Tolvane-$version-win64-setup.exe
 makensis -V2 -INPUTCHARSET UTF8 \

@@ -4,9 +4,10 @@
 ;   ICON     tolvane.ico                     SIZE_KB  the installed size
 ; Silent use: Tolvane-<version>-win64-setup.exe /S [/DESKTOP] [/D=C:\Some\Folder] (/D last, without
 ; quotes). Exit codes of the installer: 0 installed, 1 cancelled, 2 Tolvane is running, 3 the earlier
-; installation could not be removed, 4 no folder to install into, 5 a file could not be written. Of
-; the uninstaller, when waited for (uninstall.exe /S _?=<folder>): 0 removed, 1 cancelled, 2 Tolvane
-; is running, 3 some files could not be removed (the uninstaller and the entry stay for another try).
+; installation could not be removed, 4 no folder to install into (or a file of the user's has the
+; name of one of Tolvane's), 5 a file could not be written. Of the uninstaller, when waited for
+; (uninstall.exe /S _?=<folder>): 0 removed, 1 cancelled, 2 Tolvane is running, 3 some files could
+; not be removed (the uninstaller and the entry stay for another try).
 Unicode true
 Target amd64-unicode
 SetCompressor /SOLID lzma
@@ -22,7 +23,7 @@ AllowSkipFiles off
 !include "FileFunc.nsh"
 !include "WinMessages.nsh"
 !include "nsDialogs.nsh"
-; The macros UNINSTALL_FILES and UNINSTALL_FOLDERS, written from the portable folder.
+; The macros UNINSTALL_FILES, UNINSTALL_FOLDERS and PRESENT_FILE, written from the portable folder.
 !include "${FILES}\uninstall-files.nsh"
 
 !define PRODUCT "Tolvane"
@@ -87,6 +88,8 @@ LangString Subfolder ${LANG_RUSSIAN} "Папка «$R1» не пуста. Что
 LangString Subfolder ${LANG_ENGLISH} "The folder $\"$R1$\" is not empty. So that the files in it are left alone, Tolvane will be installed in the folder $\"$INSTDIR$\" inside it."
 LangString NoFolder ${LANG_RUSSIAN} "Папка «$R1» не пуста, и папка «$R1\${PRODUCT}» тоже. Выберите пустую папку или папку, в которой уже установлен Tolvane."
 LangString NoFolder ${LANG_ENGLISH} "The folder $\"$R1$\" is not empty, and neither is $\"$R1\${PRODUCT}$\". Choose an empty folder or the folder where Tolvane is installed."
+LangString Present ${LANG_RUSSIAN} "Файл «$R0» — не из Tolvane, но называется так же, как один из его файлов. Чтобы не затереть его, Tolvane не установлен: перенесите этот файл и запустите установку ещё раз."
+LangString Present ${LANG_ENGLISH} "The file $\"$R0$\" is not Tolvane's but has the name of one of its files. So that it is not overwritten, Tolvane was not installed: move that file away and run the installer again."
 LangString DesktopLabel ${LANG_RUSSIAN} "Создать значок на рабочем столе"
 LangString DesktopLabel ${LANG_ENGLISH} "Create a desktop shortcut"
 LangString Comments ${LANG_RUSSIAN} "Матричный калькулятор"
@@ -301,6 +304,15 @@ Section "Tolvane" SecMain
     Abort
   ${EndIf}
   Call RemoveEarlier
+  ; The earlier installation's files are gone now: a file with the name of one of Tolvane's that is
+  ; still there is the user's, and stays so.
+  !insertmacro PRESENT_FILE
+  ${If} $R0 != ""
+    MessageBox MB_ICONSTOP "$(Present)" /SD IDOK
+    DetailPrint "$(Present)"
+    SetErrorLevel ${EXIT_FOLDER}
+    Abort
+  ${EndIf}
 
   SetErrorLevel ${EXIT_FILES}
   SetOutPath "$INSTDIR"
