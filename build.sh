@@ -32,7 +32,7 @@ packages_wayland=(weston qt6-wayland)
 packages_package=("${packages_window[@]}" "${packages_debian[@]}")
 # The Windows build: MinGW-w64, Wine with its fonts, NSIS, the icon tools, and an X server for Wine.
 packages_windows=(cmake ninja-build qt6-base-dev googletest dpkg-dev g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev
-  wine wine64 fonts-wine nsis icoutils librsvg2-bin zip unzip xvfb xauth xdotool)
+  wine wine64 fonts-wine nsis icoutils librsvg2-bin zip unzip xvfb xauth xdotool qt6-translations-l10n)
 
 # --- Phases --------------------------------------------------------------------------------------------------------
 

@@ -9,6 +9,8 @@
 #include <cstdlib>
 
 #include "form1.h"
+#include "qt_translation.h"
+#include "running_marker.h"
 
 namespace {
 
@@ -100,6 +102,8 @@ int main(int argc, char* argv[]) {
   }
 
   QApplication app(argc, argv);
+  tolvane::markRunning();
+  tolvane::installBundledQtTranslation();
   parser.process(app);
   refuse_arguments(parser);
   // The window's name for the toolkit (message boxes, the window title) stays as it always was.

@@ -1,5 +1,6 @@
 # Windows: tolvane.exe is a GUI-subsystem program (Windows opens no console beside it) with the
-# project's icon, made from its SVG at build time, and a version resource. Included from the top
+# project's icon, made from its SVG at build time, an application manifest (cmake/windows/
+# tolvane.manifest.in) and a version resource. Included from the top
 # level after the subdirectories, so that the targets exist here. Does nothing elsewhere.
 if(NOT WIN32 OR NOT TARGET tolvane)
   return()
@@ -48,6 +49,8 @@ else()
   set(TOLVANE_RC_ICON "")
 endif()
 
+set(TOLVANE_MANIFEST ${_tolvane_win_dir}/tolvane.manifest)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/windows/tolvane.manifest.in ${TOLVANE_MANIFEST} @ONLY)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/windows/tolvane.rc.in ${_tolvane_win_dir}/tolvane.rc @ONLY)
 target_sources(tolvane PRIVATE ${_tolvane_win_dir}/tolvane.rc)
 if(_tolvane_icon_commands)
@@ -55,5 +58,8 @@ if(_tolvane_icon_commands)
   add_custom_target(tolvane_icon DEPENDS ${TOLVANE_ICO})
   add_dependencies(tolvane tolvane_icon)
   set_source_files_properties(${_tolvane_win_dir}/tolvane.rc TARGET_DIRECTORY tolvane
-    PROPERTIES OBJECT_DEPENDS ${TOLVANE_ICO})
+    PROPERTIES OBJECT_DEPENDS "${TOLVANE_ICO};${TOLVANE_MANIFEST}")
+else()
+  set_source_files_properties(${_tolvane_win_dir}/tolvane.rc TARGET_DIRECTORY tolvane
+    PROPERTIES OBJECT_DEPENDS ${TOLVANE_MANIFEST})
 endif()

@@ -34,7 +34,7 @@ cmake --build "$build" -j "$jobs" || fail "the cross build failed"
 # --- The portable folder -----------------------------------------------------------------------
 stage=$out/Tolvane-$version-win64
 rm -rf "$stage"
-mkdir -p "$stage/platforms" "$stage/styles" "$stage/licenses"
+mkdir -p "$stage/platforms" "$stage/styles" "$stage/licenses" "$stage/translations"
 cp "$build/calculator/tolvane.exe" "$stage/"
 quorril_dll=$(find "$build/library" -maxdepth 1 -name '*quorril*.dll' | head -n 1)
 [ -n "$quorril_dll" ] || fail "the Quorril DLL is not in $build/library"
@@ -42,6 +42,11 @@ cp "$quorril_dll" "$stage/"
 # The Windows platform and the native style; nothing else of Qt's plugins is used.
 cp "$qt/plugins/platforms/qwindows.dll" "$stage/platforms/"
 cp "$qt/plugins/styles/qwindowsvistastyle.dll" "$stage/styles/"
+# Qt's own texts in Russian (the context menus of text fields, the buttons of Qt's dialogs), from
+# Debian's qt6-translations-l10n; tolvane.exe loads them when Windows' language is Russian.
+qt_ru=/usr/share/qt6/translations/qtbase_ru.qm
+[ -f "$qt_ru" ] || fail "$qt_ru is missing (Debian's qt6-translations-l10n)"
+cp "$qt_ru" "$stage/translations/"
 
 # Every DLL that the program and its plugins import, found in the Qt prefix or the MinGW runtime;
 # the others are Windows' own.
@@ -102,8 +107,10 @@ License version 3 with the GCC Runtime Library Exception (MinGW-GCC-runtime-copy
 libwinpthread-1.dll is the POSIX threads library of MinGW-w64, from Debian's mingw-w64
 $winpthread_version, under the MIT and BSD-style terms in MinGW-w64-copyright.txt.
 TXT
+# The readme for users, in Russian and English; the byte order mark tells every editor it is UTF-8.
+{ printf '\xef\xbb\xbf'; sed "s/@VERSION@/$version/g" "$here/README.txt.in"; } >"$stage/README.txt"
 # Windows text files want CRLF line ends.
-for f in "$stage"/LICENSE.txt "$stage"/licenses/*.txt; do sed -i 's/\r\?$/\r/' "$f"; done
+for f in "$stage"/README.txt "$stage"/LICENSE.txt "$stage"/licenses/*.txt; do sed -i 's/\r\?$/\r/' "$f"; done
 
 zip_file=$out/Tolvane-$version-win64.zip
 rm -f "$zip_file"
@@ -130,8 +137,21 @@ mkdir -p "$nsh"
 ) >"$nsh/install-files.nsh"
 (
   cd "$stage"
+  echo '!macro UNINSTALL_FILES'
   find . -type f | sort | while read -r f; do f=${f#./}; echo "Delete \"\$INSTDIR\\${f//\//\\}\""; done
+  echo '!macroend'
+  echo '!macro UNINSTALL_FOLDERS'
   find . -mindepth 1 -type d | sort -r | while read -r d; do d=${d#./}; echo "RMDir \"\$INSTDIR\\${d//\//\\}\""; done
+  echo '!macroend'
+  # $R0: one of the files to install that is already in $INSTDIR, or "".
+  echo '!macro PRESENT_FILE'
+  echo 'StrCpy $R0 ""'
+  find . -type f | sort | while read -r f; do
+    f=${f#./}
+    echo "IfFileExists \"\$INSTDIR\\${f//\//\\}\" 0 +2"
+    echo "StrCpy \$R0 \"\$INSTDIR\\${f//\//\\}\""
+  done
+  echo '!macroend'
 ) >"$nsh/uninstall-files.nsh"
 setup=$out/Tolvane-$version-win64-setup.exe
 makensis -V2 -INPUTCHARSET UTF8 \

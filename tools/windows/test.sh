@@ -5,13 +5,19 @@
 #      (or $TOLVANE_LINUX_BUILD), which must give the same bits, statuses and partial writes;
 #   2. the installer, silently into a folder of its choice (/D=): the files, the Start-menu
 #      shortcut and the Add/Remove Programs entry are there, the installed tolvane.exe starts and
-#      stays up, and the silent uninstaller leaves nothing behind.
+#      stays up; while it runs the uninstaller and the installer refuse and change nothing; then
+#      an upgrade in place, a non-empty folder that is refused, another folder (the earlier
+#      installation goes, a file of the user's stays byte for byte), the uninstaller that is waited
+#      for, a file held open by another program (the uninstaller refuses and keeps its entry), and
+#      the ordinary silent uninstaller, which leaves nothing behind.
 # Needs tools/windows/build-windows.sh to have run. Every Wine step has a time limit; at the end
-# this prefix's wineserver and the virtual X server it started are stopped.
-#   tools/windows/test.sh [jobs]
+# this prefix's wineserver and the virtual X server it started are stopped. "installer" as the
+# second argument runs part 2 alone.
+#   tools/windows/test.sh [jobs] [installer]
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 jobs=${1:-${TOLVANE_JOBS:-$(nproc)}}
+parts=${2:-all}
 say() { echo "windows test: $*" >&2; }
 fail() { say "FAILED: $*"; exit 1; }
 
@@ -46,6 +52,7 @@ timeout 300 wineboot -i >"$scratch/wineboot.log" 2>&1 || { tail -n 20 "$scratch/
 timeout 120 wineserver -w || fail "the new Wine prefix did not settle"
 
 # --- 1. The tests ------------------------------------------------------------------------------
+if [ "$parts" != installer ]; then
 mapfile -t runtime_dirs < <(mingw_runtime_dirs)
 TOLVANE_WIN_DLL_DIRS=$(IFS=:; echo "$qt/bin:${runtime_dirs[*]}:$build/library")
 export TOLVANE_WIN_DLL_DIRS
@@ -82,6 +89,7 @@ fi
 for setting in "${qt_env[@]}"; do
   timeout 60 wine reg delete 'HKCU\Environment' /v "${setting%%=*}" /f >/dev/null 2>&1 || true
 done
+fi
 
 # --- 2. Install, start, uninstall -----------------------------------------------------------------
 # /D= takes the rest of the command line without quotes; Wine quotes an argument with spaces, so
@@ -101,7 +109,7 @@ installed=$(cd "$unix_dir" && find . -type f ! -name uninstall.exe | sort)
 [ -f "$shortcut" ] || fail "no Start-menu shortcut $shortcut"
 entry=$(timeout 60 wine reg query "$key" 2>/dev/null | tr -d '\r') || fail "no Add/Remove Programs entry"
 for value in "DisplayName.*Tolvane" "DisplayVersion.*$version" "Publisher.*Tolvane" 'DisplayIcon.*tolvane\.exe' \
-             'UninstallString.*uninstall\.exe'; do
+             'UninstallString.*uninstall\.exe' 'Comments.*[a-z]' 'NoModify.*0x1' 'NoRepair.*0x1'; do
   grep -q "$value" <<<"$entry" || { echo "$entry" >&2; fail "the Add/Remove Programs entry lacks $value"; }
 done
 
@@ -119,13 +127,144 @@ done
 [ -n "$window" ] || { cat "$scratch/tolvane.log" >&2; fail "the installed tolvane.exe showed no window within 30 s"; }
 sleep 3
 xdotool search --onlyvisible --name "^$title\$" >/dev/null 2>&1 || fail "the window of tolvane.exe went away"
-timeout 30 wineserver -k || true
 
-say "uninstalling silently"
+# --- The installer and the uninstaller around a running Tolvane, upgrades and the user's files ---------
+# Wine hands the Windows program's exit code back; every run has its own time limit.
+status_of() { local status=0; timeout 300 wine "$@" >>"$scratch/setup.log" 2>&1 || status=$?; echo "$status"; }
+# Every file under a folder with its checksum, to see that nothing changed.
+sums() { (cd "$1" && find . -type f -print0 | sort -z | xargs -0 -r sha256sum); }
+key32='HKLM\Software\WOW6432Node\Microsoft\Windows\CurrentVersion\Uninstall\Tolvane'
+entry_location() { timeout 60 wine reg query "$key" /v InstallLocation 2>/dev/null | tr -d '\r' | sed -n 's/.*REG_SZ *//p'; }
+# One installation: the zip's files and the uninstaller in unix folder $1 (with the extra files
+# named after it, the user's), the entry pointing there, the Start-menu shortcut, and no entry in
+# the 32-bit view of the registry.
+check_installed() {
+  local dir=$1 wine_path=$2
+  shift 2
+  local want
+  want=$( (echo "$expected"; echo ./uninstall.exe; for f in "$@"; do echo "./$f"; done) | sort)
+  [ "$want" = "$(cd "$dir" && find . -type f | sort)" ] ||
+    { diff <(echo "$want") <(cd "$dir" && find . -type f | sort) >&2; fail "the files in $wine_path are not the installation's"; }
+  [ "$(entry_location)" = "$wine_path" ] || fail "the entry points to '$(entry_location)', not to $wine_path"
+  [ -f "$shortcut" ] || fail "no Start-menu shortcut"
+  if timeout 60 wine reg query "$key32" >/dev/null 2>&1; then fail "a second entry in the 32-bit registry"; fi
+}
+
+before=$(sums "$unix_dir")
+say "uninstalling while tolvane.exe runs (refused)"
+code=$(status_of "$unix_dir/uninstall.exe" /S "_?=$wine_dir")
+[ "$code" = 2 ] || fail "the uninstaller exited with $code while Tolvane ran, not 2"
+[ "$(sums "$unix_dir")" = "$before" ] || fail "the refused uninstaller changed the installation"
+timeout 60 wine reg query "$key" >/dev/null 2>&1 || fail "the refused uninstaller removed the entry"
+[ -f "$shortcut" ] || fail "the refused uninstaller removed the shortcut"
+
+say "installing over the running tolvane.exe (refused)"
+code=$(status_of "$setup" /S)
+[ "$code" = 2 ] || fail "the installer exited with $code while Tolvane ran, not 2"
+[ "$(sums "$unix_dir")" = "$before" ] || fail "the refused installer changed the installation"
+
+say "closing tolvane.exe"
+timeout 60 wine taskkill /im tolvane.exe >>"$scratch/setup.log" 2>&1 || fail "taskkill could not close tolvane.exe"
+for _ in $(seq 60); do
+  xdotool search --onlyvisible --name "^$title\$" >/dev/null 2>&1 || break
+  sleep 0.5
+done
+if xdotool search --onlyvisible --name "^$title\$" >/dev/null 2>&1; then fail "tolvane.exe did not close"; fi
+
+# A file of the user's in the installation folder stays through the upgrade.
+echo "my notes" >"$unix_dir/notes.txt"
+say "upgrading in place (no /D=: the earlier installation's folder)"
+code=$(status_of "$setup" /S)
+[ "$code" = 0 ] || fail "the upgrade exited with $code"
+check_installed "$unix_dir" "$wine_dir" notes.txt
+[ ! -e "$WINEPREFIX/drive_c/Program Files/Tolvane" ] || fail "the upgrade went to the default folder"
+
+# A non-empty folder whose Tolvane folder holds other files too is refused, and nothing changes.
+full=$WINEPREFIX/drive_c/Full
+mkdir -p "$full/Tolvane"
+echo a >"$full/a.txt"
+echo b >"$full/Tolvane/b.txt"
+before=$(sums "$WINEPREFIX/drive_c/Tools")
+code=$(status_of "$setup" /S '/D=C:\Full')
+[ "$code" = 4 ] || fail "installing into a full folder exited with $code, not 4"
+[ "$(cd "$full" && find . -type f | LC_ALL=C sort)" = "$(printf './Tolvane/b.txt\n./a.txt')" ] || fail "the refused installer wrote into C:\\Full"
+[ "$(sums "$WINEPREFIX/drive_c/Tools")" = "$before" ] || fail "the refused installer changed the installation"
+
+# Another folder, which holds a LICENSE.txt of the user's: Tolvane goes into a Tolvane folder of its
+# own there, and the earlier installation is removed first (the user's notes stay).
+mine=$WINEPREFIX/drive_c/Mine
+mkdir -p "$mine"
+head -c 3000 /dev/urandom >"$mine/LICENSE.txt"
+license_sum=$(sha256sum <"$mine/LICENSE.txt")
+say "installing into another folder, C:\\Mine, which holds a LICENSE.txt of the user's"
+code=$(status_of "$setup" /S '/D=C:\Mine')
+[ "$code" = 0 ] || fail "installing into another folder exited with $code"
+check_installed "$mine/Tolvane" 'C:\Mine\Tolvane'
+[ "$(sha256sum <"$mine/LICENSE.txt")" = "$license_sum" ] || fail "the user's LICENSE.txt changed"
+[ "$(cd "$unix_dir" && find . | LC_ALL=C sort)" = "$(printf '.\n./notes.txt')" ] ||
+  { find "$unix_dir" >&2; fail "the earlier installation was not removed (or the user's notes were)"; }
+[ "$(ls "$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs" | grep -ci tolvane)" = 1 ] ||
+  fail "not exactly one Start-menu shortcut"
+
+# The uninstaller that is waited for: when wine returns, everything but itself is gone.
+say "uninstalling with the form that is waited for (/S _?=)"
+code=$(status_of "$mine/Tolvane/uninstall.exe" /S '_?=C:\Mine\Tolvane')
+[ "$code" = 0 ] || fail "the uninstaller exited with $code"
+[ "$(cd "$mine" && find . | LC_ALL=C sort)" = "$(printf '.\n./LICENSE.txt\n./Tolvane\n./Tolvane/uninstall.exe')" ] ||
+  { find "$mine" >&2; fail "the waited-for uninstaller left more than itself, or took the user's file"; }
+[ "$(sha256sum <"$mine/LICENSE.txt")" = "$license_sum" ] || fail "the uninstaller changed the user's LICENSE.txt"
+if timeout 60 wine reg query "$key" >/dev/null 2>&1; then fail "the waited-for uninstaller left the entry"; fi
+[ ! -e "$shortcut" ] || fail "the waited-for uninstaller left the Start-menu shortcut"
+# As the README tells administrators: then the uninstaller itself and its folder.
+{ timeout 60 wine cmd /c del 'C:\Mine\Tolvane\uninstall.exe' && timeout 60 wine cmd /c rmdir 'C:\Mine\Tolvane'; } \
+  >>"$scratch/setup.log" 2>&1 || fail "could not remove the uninstaller after it ended"
+[ ! -e "$mine/Tolvane" ] || fail "C:\\Mine\\Tolvane is still there"
+
+# Once more from scratch, with a desktop shortcut, and in the end the ordinary silent uninstaller: it
+# goes on in a copy of itself in the temporary folder, so wait for Wine's processes to end.
+desktop="$WINEPREFIX/drive_c/users/Public/Desktop/Tolvane.lnk"
+temp_dir=$(winepath -u "$(timeout 60 wine cmd /c echo %TEMP% | tr -d '\r')")
+say "installing again, with a desktop shortcut (/DESKTOP)"
+rm "$unix_dir/notes.txt"
+code=$(status_of "$setup" /S /DESKTOP "/D=$wine_dir")
+[ "$code" = 0 ] || fail "the installer exited with $code"
+check_installed "$unix_dir" "$wine_dir"
+[ -f "$desktop" ] || fail "no desktop shortcut after /DESKTOP"
+# A file that another program keeps open cannot be removed: the uninstaller says so (exit code 3)
+# and keeps itself, the entry and the shortcuts for another try, so that no file is left that
+# nothing can remove.
+cat >"$scratch/hold.c" <<'C'
+#include <windows.h>
+/* Opens the file argv[1] without sharing, makes the file argv[2] to say so, and keeps it open. */
+int main(int argc, char** argv) {
+  if (argc != 3) return 2;
+  HANDLE held = CreateFileA(argv[1], GENERIC_READ, 0, NULL, OPEN_EXISTING, 0, NULL);
+  if (held == INVALID_HANDLE_VALUE) return 1;
+  CloseHandle(CreateFileA(argv[2], GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL));
+  Sleep(120000);
+  return 0;
+}
+C
+"$triplet-gcc" -O2 "$scratch/hold.c" -o "$scratch/hold.exe" || fail "building hold.exe"
+timeout 150 wine "$scratch/hold.exe" "$wine_dir\\README.txt" 'C:\held' >>"$scratch/setup.log" 2>&1 &
+holder=$!
+for _ in $(seq 100); do [ -e "$WINEPREFIX/drive_c/held" ] && break; sleep 0.1; done
+[ -e "$WINEPREFIX/drive_c/held" ] || fail "hold.exe did not open README.txt"
+say "uninstalling while another program holds README.txt open (refused)"
+code=$(status_of "$unix_dir/uninstall.exe" /S "_?=$wine_dir")
+[ "$code" = 3 ] || fail "the uninstaller exited with $code with a file held open, not 3"
+[ -f "$unix_dir/README.txt" ] && [ -f "$unix_dir/uninstall.exe" ] || fail "the held file or the uninstaller went"
+timeout 60 wine reg query "$key" >/dev/null 2>&1 || fail "the uninstaller removed the entry though files stayed"
+[ -f "$shortcut" ] && [ -f "$desktop" ] || fail "the uninstaller removed a shortcut though files stayed"
+timeout 60 wine taskkill /f /im hold.exe >>"$scratch/setup.log" 2>&1 || true
+wait "$holder" 2>/dev/null || true
+say "uninstalling with the ordinary /S"
 timeout 300 wine "$unix_dir/uninstall.exe" /S || fail "the uninstaller exited with $?"
-# The uninstaller runs on from a copy in the temporary folder; wait for it.
 timeout 120 wineserver -w || fail "the uninstaller did not finish"
 [ ! -e "$unix_dir" ] || { find "$unix_dir" >&2; fail "the uninstaller left files behind"; }
 [ ! -e "$shortcut" ] || fail "the uninstaller left the Start-menu shortcut"
+[ ! -e "$desktop" ] || fail "the uninstaller left the desktop shortcut"
 if timeout 60 wine reg query "$key" >/dev/null 2>&1; then fail "the uninstaller left the Add/Remove Programs entry"; fi
+leftovers=$(find "$temp_dir" -maxdepth 1 -name '~nsu*' 2>/dev/null)
+[ -z "$leftovers" ] || fail "the uninstaller left $leftovers in the temporary folder"
 say "passed"
