@@ -28,6 +28,9 @@ packages_display=(xvfb xauth openbox xdotool imagemagick)
 packages_test+=(xvfb xauth openbox xdotool dbus-daemon at-spi2-core python3-pyatspi)
 # NumPy and SciPy write and read the matrix files that the exchange test hands them.
 packages_test+=(python3-numpy python3-scipy)
+# The reproducibility check builds a second time in a Russian locale (made from locales' sources) and shows
+# any difference with diffoscope.
+packages_test+=(diffoscope-minimal locales)
 packages_wayland=(weston qt6-wayland)
 packages_package=("${packages_window[@]}" "${packages_debian[@]}")
 # The Windows build: MinGW-w64, Wine with its fonts, NSIS, the icon tools, and an X server for Wine.
@@ -292,7 +295,8 @@ case "$cmd" in
   test)
     needs_windows "${packages_test[@]}"
     continue_as_owner "$@"
-    check_writable build/release build/clang build/portable-lanes build/sanitize build/fuzz build/package build/windows
+    check_writable build/release build/clang build/portable-lanes build/sanitize build/fuzz build/package build/windows \
+      build/reproducible
     phase "plain build (build/release)" build_plain
     phase "plain tests" run_tests build/release
     phase "screen-reader test (AT-SPI)" calculator/tests/atspi/run.sh build/release/calculator/tolvane
@@ -307,6 +311,8 @@ case "$cmd" in
     phase "Debian packages (build/package)" build_packages
     phase "Windows cross build (build/windows)" tools/windows/build-windows.sh "$jobs"
     phase "Windows tests under Wine" tools/windows/test.sh "$jobs"
+    phase "reproducible builds: packages, zip and installer built again elsewhere (build/reproducible)" \
+      tools/check_reproducible.sh "$jobs"
     echo "build.sh: all tests passed"
     ;;
   bench)

@@ -59,7 +59,14 @@ qt_options=(
   -DFEATURE_system_pcre2=OFF
   -DFEATURE_system_doubleconversion=OFF
   -DFEATURE_system_md4c=OFF
+  # No link writes its time into a DLL (the export table keeps it, whatever strip does to the header).
+  -DCMAKE_EXE_LINKER_FLAGS=-Wl,--no-insert-timestamp
+  -DCMAKE_SHARED_LINKER_FLAGS=-Wl,--no-insert-timestamp
+  -DCMAKE_MODULE_LINKER_FLAGS=-Wl,--no-insert-timestamp
 )
+# Qt's checks name their source files; the random work folder is written as one fixed name instead, so
+# that the DLLs do not depend on where they were built.
+path_map() { echo "-ffile-prefix-map=$1=/qt-build"; }
 # The source comes from the same Debian archive as the binary packages: a deb-src entry in a
 # sources file of its own, next to (never instead of) the system's.
 ensure_deb_src() {
@@ -103,7 +110,7 @@ if [ "$mode" = source-entry ]; then
   exit 0
 fi
 
-key=$( { echo "$qt_version"; printf '%s\n' "${qt_options[@]}"; cat "$toolchain";
+key=$( { echo "$qt_version"; printf '%s\n' "${qt_options[@]}" "$(path_map WORK)"; cat "$toolchain";
          dpkg-query -W -f='${Version}' g++-mingw-w64-x86-64-posix googletest 2>/dev/null; } | sha256sum | cut -c1-12)
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/tolvane
 prefix=$cache/qt-$upstream-mingw64-$key
@@ -131,12 +138,17 @@ src=$(find "$work" -maxdepth 1 -mindepth 1 -type d -name 'qt6-base-*' | head -n 
 [ -n "$src" ] || fail "the unpacked source is not where apt-get source puts it"
 
 say "configuring Qt for Windows (log: $work/configure.log)"
+# rcc writes a time into each resource: always the source package's date, never one given for the
+# checkout that happens to build the cache first.
+export SOURCE_DATE_EPOCH
+SOURCE_DATE_EPOCH=$(dpkg-parsechangelog -l "$src/debian/changelog" -S Timestamp)
 start=$(date +%s)
 cmake -S "$src" -B "$work/build" -G Ninja \
   -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
   -DCMAKE_INSTALL_PREFIX="$prefix" \
   -DQT_HOST_PATH=/usr \
   -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+  -DCMAKE_C_FLAGS="$(path_map "$work")" -DCMAKE_CXX_FLAGS="$(path_map "$work")" \
   "${qt_options[@]}" >"$work/configure.log" 2>&1 ||
   { tail -n 60 "$work/configure.log" >&2; fail "configuring Qt failed"; }
 say "building Qt for Windows with $jobs jobs (log: $work/build.log)"

@@ -5,11 +5,23 @@
 # Qt for Windows comes from tools/windows/build-qt.sh (built once, then cached). The cross build with
 # its tests is in build/windows/build; tools/windows/test.sh runs those under Wine.
 #   tools/windows/build-windows.sh [jobs]
+# TOLVANE_WINDOWS_TESTS=OFF builds only what is shipped (the second build that the reproducibility
+# check compares).
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 jobs=${1:-${TOLVANE_JOBS:-$(nproc)}}
 say() { echo "build-windows.sh: $*" >&2; }
 fail() { say "$*"; exit 1; }
+
+# Every time written into the zip and the installer is SOURCE_DATE_EPOCH: the commit's date unless one
+# is given (a checkout without git history takes the date of debian/changelog). Debian's MinGW linker
+# and strip write it into the PE headers too.
+if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
+  SOURCE_DATE_EPOCH=$(git -C "$root" log -1 --format=%ct 2>/dev/null) ||
+    SOURCE_DATE_EPOCH=$(dpkg-parsechangelog -l "$root/debian/changelog" -S Timestamp)
+fi
+export SOURCE_DATE_EPOCH
+say "SOURCE_DATE_EPOCH=$SOURCE_DATE_EPOCH ($(date -u -d "@$SOURCE_DATE_EPOCH" '+%Y-%m-%d %H:%M:%S UTC'))"
 
 mkdir -p "$out"
 qt=$("$here/build-qt.sh" "$jobs" | tail -n 1)
@@ -17,7 +29,7 @@ qt=$("$here/build-qt.sh" "$jobs" | tail -n 1)
 
 say "cross-building with $jobs jobs in $build"
 # Qt's toolchain file loads the MinGW one; naming it here keeps the cached Qt independent of where
-# the checkout that built it was.
+# the checkout that built it was. The binaries hold neither the checkout's path nor a link time.
 cmake -S "$root" -B "$build" -G Ninja \
   -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
   -DQT_CHAINLOAD_TOOLCHAIN_FILE="$here/mingw-w64-x86_64.cmake" \
@@ -27,6 +39,10 @@ cmake -S "$root" -B "$build" -G Ninja \
   -DCMAKE_BUILD_TYPE=Release \
   -DTOLVANE_WERROR=ON \
   -DTOLVANE_BUILD_BENCHMARKS=OFF \
+  -DTOLVANE_BUILD_TESTS="${TOLVANE_WINDOWS_TESTS:-ON}" \
+  -DCMAKE_CXX_FLAGS="${CXXFLAGS:+$CXXFLAGS }-ffile-prefix-map=$root=." \
+  -DCMAKE_EXE_LINKER_FLAGS="${LDFLAGS:+$LDFLAGS }-Wl,--no-insert-timestamp" \
+  -DCMAKE_SHARED_LINKER_FLAGS="${LDFLAGS:+$LDFLAGS }-Wl,--no-insert-timestamp" \
   >"$out/configure.log" 2>&1 || { tail -n 40 "$out/configure.log" >&2; fail "configuring the cross build failed"; }
 # The tests are listed by running them under Wine (tools/windows/test.sh), not at build time.
 cmake --build "$build" -j "$jobs" || fail "the cross build failed"
@@ -52,7 +68,7 @@ cp "$qt_ru" "$stage/translations/"
 # the others are Windows' own.
 mapfile -t runtime_dirs < <(mingw_runtime_dirs)
 runtime_dirs=("$qt/bin" "${runtime_dirs[@]}")
-imports() { "$triplet-objdump" -p "$1" | sed -n 's/^[[:space:]]*DLL Name: //p'; }
+imports() { LC_ALL=C "$triplet-objdump" -p "$1" | sed -n 's/^[[:space:]]*DLL Name: //p'; }
 queue=("$stage/tolvane.exe" "$stage/platforms/qwindows.dll" "$stage/styles/qwindowsvistastyle.dll")
 while [ ${#queue[@]} -gt 0 ]; do
   file=${queue[0]}
@@ -112,9 +128,13 @@ TXT
 # Windows text files want CRLF line ends.
 for f in "$stage"/README.txt "$stage"/LICENSE.txt "$stage"/licenses/*.txt; do sed -i 's/\r\?$/\r/' "$f"; done
 
+# The same bytes from every build of one commit: fixed modes, every time SOURCE_DATE_EPOCH, the entries
+# in byte order of their names, and no owner or extra time fields (-X).
+find "$stage" -type d -exec chmod 755 {} + -o -type f -exec chmod 644 {} +
+find "$stage" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
 zip_file=$out/Tolvane-$version-win64.zip
 rm -f "$zip_file"
-(cd "$out" && TZ=UTC zip -q -r -X "$zip_file" "$(basename "$stage")")
+(cd "$out" && find "$(basename "$stage")" | LC_ALL=C sort | TZ=UTC zip -q -X "$zip_file" -@)
 say "wrote $zip_file"
 
 # --- The installer ----------------------------------------------------------------------------
@@ -125,12 +145,12 @@ rm -rf "$nsh"
 mkdir -p "$nsh"
 (
   cd "$stage"
-  find . -type d | sort | while read -r d; do
+  find . -type d | LC_ALL=C sort | while read -r d; do
     d=${d#./}
     [ "$d" = . ] && continue
     echo "CreateDirectory \"\$INSTDIR\\${d//\//\\}\""
   done
-  find . -type f | sort | while read -r f; do
+  find . -type f | LC_ALL=C sort | while read -r f; do
     f=${f#./}
     echo "File \"/oname=${f//\//\\}\" \"$stage/$f\""
   done
@@ -138,15 +158,15 @@ mkdir -p "$nsh"
 (
   cd "$stage"
   echo '!macro UNINSTALL_FILES'
-  find . -type f | sort | while read -r f; do f=${f#./}; echo "Delete \"\$INSTDIR\\${f//\//\\}\""; done
+  find . -type f | LC_ALL=C sort | while read -r f; do f=${f#./}; echo "Delete \"\$INSTDIR\\${f//\//\\}\""; done
   echo '!macroend'
   echo '!macro UNINSTALL_FOLDERS'
-  find . -mindepth 1 -type d | sort -r | while read -r d; do d=${d#./}; echo "RMDir \"\$INSTDIR\\${d//\//\\}\""; done
+  find . -mindepth 1 -type d | LC_ALL=C sort -r | while read -r d; do d=${d#./}; echo "RMDir \"\$INSTDIR\\${d//\//\\}\""; done
   echo '!macroend'
   # $R0: one of the files to install that is already in $INSTDIR, or "".
   echo '!macro PRESENT_FILE'
   echo 'StrCpy $R0 ""'
-  find . -type f | sort | while read -r f; do
+  find . -type f | LC_ALL=C sort | while read -r f; do
     f=${f#./}
     echo "IfFileExists \"\$INSTDIR\\${f//\//\\}\" 0 +2"
     echo "StrCpy \$R0 \"\$INSTDIR\\${f//\//\\}\""
@@ -154,8 +174,11 @@ mkdir -p "$nsh"
   echo '!macroend'
 ) >"$nsh/uninstall-files.nsh"
 setup=$out/Tolvane-$version-win64-setup.exe
+# The installed size from the files' lengths (du would count the blocks of whichever file system the
+# build ran on), each rounded up to a KiB.
+size_kb=$(find "$stage" -type f -printf '%s\n' | awk '{ kb += int(($1 + 1023) / 1024) } END { print kb }')
 makensis -V2 -INPUTCHARSET UTF8 \
   "-DVERSION=$version" "-DSTAGE=$stage" "-DOUTFILE=$setup" "-DFILES=$nsh" \
-  "-DICON=$build/windows/tolvane.ico" "-DSIZE_KB=$(du -sk "$stage" | cut -f1)" "$here/installer.nsi" >"$nsh/makensis.log" 2>&1 ||
+  "-DICON=$build/windows/tolvane.ico" "-DSIZE_KB=$size_kb" "$here/installer.nsi" >"$nsh/makensis.log" 2>&1 ||
   { cat "$nsh/makensis.log" >&2; fail "makensis failed"; }
 say "wrote $setup"
