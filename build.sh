@@ -28,6 +28,8 @@ packages_display=(xvfb xauth openbox xdotool imagemagick)
 packages_test+=(xvfb xauth openbox xdotool dbus-daemon at-spi2-core python3-pyatspi)
 # NumPy and SciPy write and read the matrix files that the exchange test hands them.
 packages_test+=(python3-numpy python3-scipy)
+# pdflatex compiles the step view's LaTeX export in its test.
+packages_test+=(texlive-latex-base)
 packages_wayland=(weston qt6-wayland)
 packages_package=("${packages_window[@]}" "${packages_debian[@]}")
 # The Windows build: MinGW-w64, Wine with its fonts, NSIS, the icon tools, and an X server for Wine.
