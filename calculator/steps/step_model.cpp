@@ -133,18 +133,20 @@ QString full_digits(T value, const QLocale& locale) {
 }
 
 // The window's form, with the full digits beside it when the seven digits do not identify the value.
-QString with_full_digits(const QString& shown, double value, const QString& full, const QLocale& locale) {
+// A float is identified when its text reads back as the same float; a double (an unrounded term) only
+// when it reads back as the same double.
+QString with_full_digits(const QString& shown, double value, bool is_float, const QString& full, const QLocale& locale) {
   if (!std::isfinite(value)) return shown;
   bool ok = false;
   const double back = locale.toDouble(shown, &ok);
-  if (ok && back == value) return shown;
+  if (ok && (is_float ? static_cast<float>(back) == static_cast<float>(value) : back == value)) return shown;
   return shown + QStringLiteral(" [") + full + QStringLiteral("]");
 }
 
 }  // namespace
 
 QString number_text(float value, const QLocale& locale) {
-  return with_full_digits(platform::float_to_text(value, locale), value, full_digits(value, locale), locale);
+  return with_full_digits(platform::float_to_text(value, locale), value, true, full_digits(value, locale), locale);
 }
 
 QString cell_text(float value, const QLocale& locale) { return platform::float_to_text(value, locale); }
@@ -152,7 +154,7 @@ QString cell_text(float value, const QLocale& locale) { return platform::float_t
 QString exact_text(double value, const QLocale& locale) {
   const auto f = static_cast<float>(value);
   if (!std::isfinite(value) || static_cast<double>(f) == value) return number_text(f, locale);
-  return with_full_digits(platform::float_to_text(f, locale), value, full_digits(value, locale), locale);
+  return with_full_digits(platform::float_to_text(f, locale), value, false, full_digits(value, locale), locale);
 }
 
 StepLines determinant_expansion(const StepMatrix& m, const QString& name, const QString& latex_name,
