@@ -311,6 +311,7 @@ StepLines group_elements(int rows, int cols, const std::function<StepLine(int, i
     StepLine row_line;
     row_line.text = tr("Строка %1").arg(i + 1);
     row_line.row = i;
+    row_line.holds_elements = true;
     row_line.children = [i, cols, element](const std::atomic<bool>& cancel) {
       StepLines kids;
       for (int j = 0; j < cols && !cancel.load(); ++j) kids.push_back(element(i, j));
@@ -623,6 +624,7 @@ StepLines inverse_first(const StepMatrix& a, const QLocale& locale) {
   div.text = tr("Деление на det A = %1: элемент A\u1d62\u2c7c / det A встаёт в строку j, столбец i")
                  .arg(number_text(d, locale));
   div.latex = QStringLiteral("(A^{-1})_{ji} &= A_{ij} / \\det A");
+  div.holds_elements = true;
   div.children = [a, d, inverse, ist, locale](const std::atomic<bool>& cancel) {
     StepLines kids;
     const int n = a.rows;
@@ -770,6 +772,24 @@ StepLines expression_first(const StepInput& in, const QLocale& locale, const std
 }  // namespace
 
 StepLines first_level(const StepInput& input, const QLocale& locale, const std::atomic<bool>& cancel) {
+  // Operands whose sizes and elements disagree are refused rather than read past their end.
+  const auto sound = [](const StepMatrix& m) {
+    return m.rows >= 0 && m.cols >= 0 && m.values.size() == static_cast<std::size_t>(m.rows) * m.cols;
+  };
+  const bool uses_b = input.operation == Operation::sum || input.operation == Operation::difference ||
+                      input.operation == Operation::product || input.operation == Operation::expression;
+  const bool square = (input.operation != Operation::determinant && input.operation != Operation::inverse) ||
+                      input.a.rows == input.a.cols;
+  const bool fits = input.operation == Operation::product ? input.a.cols == input.b.rows
+                    : (input.operation == Operation::sum || input.operation == Operation::difference)
+                        ? input.a.rows == input.b.rows && input.a.cols == input.b.cols
+                        : true;
+  if (!sound(input.a) || (uses_b && !sound(input.b)) || !square || !fits) {
+    StepLine bad;
+    bad.text = tr("Ошибка размерности!");
+    bad.refusal = true;
+    return {bad};
+  }
   switch (input.operation) {
     case Operation::sum:
       return elementwise(input.a, input.b, false, Names{}, locale);

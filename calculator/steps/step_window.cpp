@@ -441,7 +441,7 @@ void StepWindow::level_ready(const QModelIndex& parent) {
         focus_.reset();
         return;
       }
-      if (l->row == focus_->first && l->col == -1 && l->children) {
+      if (l->holds_elements && l->children && (l->row == focus_->first || l->row == -1)) {
         tree_->expand(i);
         return;
       }
