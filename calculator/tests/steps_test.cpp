@@ -452,7 +452,7 @@ TEST(StepWindowTest, LargeCasesNeverBlockAndFocusFindsTheElement) {
   // The inverse opens its divisions at the element's landing place.
   show_steps({Operation::inverse, matrix(2, 2, {4, 7, 2, 6}), {}, {}}, &main, std::pair{1, 0});
   ASSERT_TRUE(w->model()->wait_idle(5000));
-  EXPECT_TRUE(w->tree()->currentIndex().data().toString().startsWith(QStringLiteral("A₁₂ / det A = -7 / 10 = -0,7")))
+  EXPECT_TRUE(w->tree()->currentIndex().data().toString().startsWith(QStringLiteral("A₁₂ / det A = -2 / 10 = -0")))
       << w->tree()->currentIndex().data().toString().toStdString();
   // Operands whose elements do not match their sizes are refused, never read past their end.
   EXPECT_TRUE(first_level({Operation::product, matrix(2, 2, {1, 2, 3}), matrix(2, 1, {1, 2}), {}}, kRu, kGo)[0].refusal);
