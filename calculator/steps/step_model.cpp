@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <charconv>
 #include <cmath>
+#include <mutex>
 #include <string>
 
 #include "platform/conversions.h"
@@ -525,6 +526,28 @@ Cofactors cofactors(const StepMatrix& a, const std::atomic<bool>& cancel) {
   return out;
 }
 
+// The cofactors of one inverse, computed once for its three lines that need them (each costs n^2
+// determinants of order n - 1); a computation cut short by a cancel is not kept.
+class CofactorCache {
+ public:
+  explicit CofactorCache(StepMatrix a) : a_(std::move(a)) {}
+  [[nodiscard]] const StepMatrix& matrix() const { return a_; }
+  std::shared_ptr<const Cofactors> get(const std::atomic<bool>& cancel) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!value_) {
+      auto computed = std::make_shared<const Cofactors>(cofactors(a_, cancel));
+      if (cancel.load()) return computed;
+      value_ = computed;
+    }
+    return value_;
+  }
+
+ private:
+  const StepMatrix a_;
+  std::mutex mutex_;
+  std::shared_ptr<const Cofactors> value_;
+};
+
 StepMatrix minor_of(const StepMatrix& a, int i, int j) {
   StepMatrix m{a.rows - 1, a.cols - 1, {}};
   for (int r = 0; r < a.rows; ++r)
@@ -553,14 +576,17 @@ StepLines inverse_first(const StepMatrix& a, const QLocale& locale) {
   std::int16_t result = 0;
   const Status ist = lib.obrat_matr(fa, fb, static_cast<std::int16_t>(n), result);
   auto inverse = std::make_shared<StepMatrix>(unflat(fb, n, n));
+  auto cache = std::make_shared<CofactorCache>(a);
 
   StepLine cof;
   cof.text = tr("Алгебраические дополнения A\u1d62\u2c7c = (\u22121)\u2071\u207a\u02b2 \u00b7 det M\u1d62\u2c7c");
   cof.latex = QStringLiteral("A_{ij} &= (-1)^{i+j} \\det M_{ij}");
-  cof.children = [a, locale](const std::atomic<bool>& cancel) {
+  cof.children = [cache, locale](const std::atomic<bool>& cancel) {
     StepLines kids;
+    const StepMatrix& a = cache->matrix();
     const int n = a.rows;
-    const Cofactors cf = cofactors(a, cancel);
+    const std::shared_ptr<const Cofactors> cfp = cache->get(cancel);
+    const Cofactors& cf = *cfp;
     if (cancel.load()) return kids;
     StepMatrix cm{n, n, std::vector<float>(static_cast<std::size_t>(n) * n)};
     for (std::size_t k = 0; k < cm.values.size(); ++k) cm.values[k] = static_cast<float>(cf.sign[k]) * cf.minor_det[k];
@@ -605,10 +631,11 @@ StepLines inverse_first(const StepMatrix& a, const QLocale& locale) {
   StepLine adj;
   adj.text = tr("Присоединённая матрица adj A = (A\u1d62\u2c7c)\u1d40");
   adj.latex = QStringLiteral("\\operatorname{adj} A &= \\tilde{A}^{T}");
-  adj.children = [a](const std::atomic<bool>& cancel) {
+  adj.children = [cache](const std::atomic<bool>& cancel) {
     StepLines kids;
-    const int n = a.rows;
-    const Cofactors cf = cofactors(a, cancel);
+    const int n = cache->matrix().rows;
+    const std::shared_ptr<const Cofactors> cfp = cache->get(cancel);
+    const Cofactors& cf = *cfp;
     if (cancel.load()) return kids;
     StepMatrix adjm{n, n, std::vector<float>(static_cast<std::size_t>(n) * n)};
     for (int i = 0; i < n; ++i)
@@ -625,10 +652,11 @@ StepLines inverse_first(const StepMatrix& a, const QLocale& locale) {
                  .arg(number_text(d, locale));
   div.latex = QStringLiteral("(A^{-1})_{ji} &= A_{ij} / \\det A");
   div.holds_elements = true;
-  div.children = [a, d, inverse, ist, locale](const std::atomic<bool>& cancel) {
+  div.children = [cache, d, inverse, ist, locale](const std::atomic<bool>& cancel) {
     StepLines kids;
-    const int n = a.rows;
-    const Cofactors cf = cofactors(a, cancel);
+    const int n = cache->matrix().rows;
+    const std::shared_ptr<const Cofactors> cfp = cache->get(cancel);
+    const Cofactors& cf = *cfp;
     if (cancel.load()) return kids;
     for (int i = 0; i < n; ++i)
       for (int j = 0; j < n; ++j) {
