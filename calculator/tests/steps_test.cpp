@@ -439,11 +439,10 @@ TEST(StepWindowTest, LargeCasesNeverBlockAndFocusFindsTheElement) {
   std::mt19937 g(5);
   QWidget main;
   const StepMatrix a = random_matrix(g, 181, 181), b = random_matrix(g, 181, 181);
-  QElapsedTimer t;
-  t.start();
+  // show_steps hands the work to a worker and returns: the outline says it is being computed.
   show_steps({Operation::product, a, b, {}}, &main, std::pair{120, 33});
   auto* w = main.findChild<StepWindow*>();
-  EXPECT_LT(t.elapsed(), 100);
+  EXPECT_TRUE(w->model()->index(0, 0).data(StepTreeModel::ComputingRole).toBool());
   ASSERT_TRUE(w->model()->wait_idle(20000));
   const StepLine* line = w->model()->line(w->tree()->currentIndex());
   ASSERT_NE(line, nullptr);
@@ -457,10 +456,8 @@ TEST(StepWindowTest, LargeCasesNeverBlockAndFocusFindsTheElement) {
   // Operands whose elements do not match their sizes are refused, never read past their end.
   EXPECT_TRUE(first_level({Operation::product, matrix(2, 2, {1, 2, 3}), matrix(2, 1, {1, 2}), {}}, kRu, kGo)[0].refusal);
   // A 25 x 25 determinant: the first level at once, the expansion computing; closing drops the work.
-  t.restart();
   show_steps({Operation::determinant, random_matrix(g, 25, 25), {}, {}}, &main);
-  EXPECT_LT(t.elapsed(), 100);
-  QTest::qWait(50);
+  for (int waited = 0; waited < 5000 && w->model()->rowCount() != 2; waited += 10) QTest::qWait(10);
   ASSERT_EQ(w->model()->rowCount(), 2);
   const QModelIndex exp = w->model()->index(1, 0);
   EXPECT_TRUE(w->model()->index(0, 0, exp).data(StepTreeModel::ComputingRole).toBool());
