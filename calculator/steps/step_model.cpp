@@ -6,6 +6,7 @@
 #include <cmath>
 #include <mutex>
 #include <string>
+#include <thread>
 
 #include "platform/conversions.h"
 #include "quorril/matr_class.h"
@@ -99,6 +100,19 @@ QString minor_latex(const QString& parent, int row) {
   return inner + QStringLiteral(",") + index_latex(row, 1) + QStringLiteral("}");
 }
 
+// Runs body(0..count-1) on up to threads threads, each taking the next index; stops taking new
+// indices once cancel is set.
+void parallel_for(int count, int threads, const std::atomic<bool>& cancel, const std::function<void(int)>& body) {
+  std::atomic<int> next{0};
+  auto run = [&] {
+    for (int i = next++; i < count && !cancel.load(); i = next++) body(i);
+  };
+  std::vector<std::thread> pool;
+  for (int k = 1; k < std::min(threads, count); ++k) pool.emplace_back(run);
+  run();
+  for (std::thread& t : pool) t.join();
+}
+
 // The determinant line of a matrix: "det NAME = value", opening into its expansion.
 StepLine determinant_line(const StepMatrix& m, const QString& name, const QString& latex_name, float value,
                           bool overflow, const QLocale& locale) {
@@ -162,7 +176,6 @@ StepLines determinant_expansion(const StepMatrix& m, const QString& name, const 
                                 const QLocale& locale, const std::atomic<bool>& cancel) {
   StepLines lines;
   const int n = m.rows;
-  MatrClass lib;
   FlatMatrix a = flat(m);
   if (n == 1) {
     StepLine line;
@@ -172,7 +185,23 @@ StepLines determinant_expansion(const StepMatrix& m, const QString& name, const 
     lines.push_back(line);
     return lines;
   }
-  FlatMatrix t(static_cast<std::size_t>(n - 1) * (n - 1) + 1);
+  // The n minors and their determinants first, on several threads when they are large (the library
+  // keeps no state, so calls on separate objects run side by side); the sum then goes term by term.
+  std::vector<StepMatrix> minors(static_cast<std::size_t>(n));
+  std::vector<std::int16_t> signs(static_cast<std::size_t>(n), 1);
+  std::vector<float> dets(static_cast<std::size_t>(n), 0.0f);
+  std::vector<Status> cut(static_cast<std::size_t>(n), Status::ok), det_statuses(cut);
+  parallel_for(n, n >= 14 ? 4 : 1, cancel, [&](int i) {
+    MatrClass worker;
+    FlatMatrix t(static_cast<std::size_t>(n - 1) * (n - 1) + 1);
+    FlatMatrix source = a;
+    const auto i16 = static_cast<std::int16_t>(i);
+    cut[i] = worker.Mij(i16, 0, source, t, static_cast<std::int16_t>(n));
+    if (cut[i] == Status::ok) cut[i] = worker.zn(i16, 0, signs[i]);
+    if (cut[i] != Status::ok) return;
+    minors[i] = unflat(t, n - 1, n - 1);
+    det_statuses[i] = worker.det_matr(t, static_cast<std::int16_t>(n - 1), dets[i]);
+  });
   float s = 0.0f;
   QStringList terms, latex_terms;
   {
@@ -185,17 +214,16 @@ StepLines determinant_expansion(const StepMatrix& m, const QString& name, const 
   }
   for (int i = 0; i < n; ++i) {
     if (cancel.load()) return lines;
-    const auto i16 = static_cast<std::int16_t>(i);
-    std::int16_t z = 0;
-    float d = 0.0f;
-    if (lib.Mij(i16, 0, a, t, static_cast<std::int16_t>(n)) != Status::ok || lib.zn(i16, 0, z) != Status::ok) {
+    if (cut[i] != Status::ok) {
       lines.push_back(overflow_line(QStringLiteral("M") + index_text(i + 1, 1)));
       return lines;
     }
-    const StepMatrix minor = unflat(t, n - 1, n - 1);
+    const std::int16_t z = signs[i];
+    const float d = dets[i];
+    const StepMatrix& minor = minors[i];
     const QString mname = minor_name(name, i + 1);
     const QString mlatex = minor_latex(latex_name, i + 1);
-    const Status det_status = lib.det_matr(t, static_cast<std::int16_t>(n - 1), d);
+    const Status det_status = det_statuses[i];
     const float element = m.at(i, 0);
     const QString sign = z > 0 ? QStringLiteral("(+1)") : QStringLiteral("(\u22121)");
     const QString sign_latex = z > 0 ? QStringLiteral("(+1)") : QStringLiteral("(-1)");
@@ -500,7 +528,7 @@ StepLines determinant_first(const StepMatrix& a, const QLocale& locale) {
 struct Cofactors {
   std::vector<float> minor_det;  // row-major, det M(i,j)
   std::vector<std::int16_t> sign;
-  std::vector<bool> overflow;
+  std::vector<char> overflow;  // not vector<bool>: threads write neighbouring elements
 };
 
 Cofactors cofactors(const StepMatrix& a, const std::atomic<bool>& cancel) {
@@ -508,12 +536,13 @@ Cofactors cofactors(const StepMatrix& a, const std::atomic<bool>& cancel) {
   Cofactors out;
   out.minor_det.assign(static_cast<std::size_t>(n) * n, 0.0f);
   out.sign.assign(out.minor_det.size(), 1);
-  out.overflow.assign(out.minor_det.size(), false);
-  MatrClass lib;
-  FlatMatrix fa = flat(a), t(static_cast<std::size_t>(std::max(n - 1, 0)) * std::max(n - 1, 0) + 1);
-  for (int i = 0; i < n; ++i)
+  out.overflow.assign(out.minor_det.size(), 0);
+  // Row by row, on several threads for the large orders: each cofactor is an independent library call.
+  parallel_for(n, n >= 12 ? 4 : 1, cancel, [&](int i) {
+    MatrClass lib;
+    FlatMatrix fa = flat(a), t(static_cast<std::size_t>(std::max(n - 1, 0)) * std::max(n - 1, 0) + 1);
     for (int j = 0; j < n; ++j) {
-      if (cancel.load()) return out;
+      if (cancel.load()) return;
       const std::size_t k = static_cast<std::size_t>(i) * n + j;
       (void)lib.zn(static_cast<std::int16_t>(i), static_cast<std::int16_t>(j), out.sign[k]);
       if (n == 1) {
@@ -523,6 +552,7 @@ Cofactors cofactors(const StepMatrix& a, const std::atomic<bool>& cancel) {
       (void)lib.Mij(static_cast<std::int16_t>(i), static_cast<std::int16_t>(j), fa, t, static_cast<std::int16_t>(n));
       out.overflow[k] = lib.det_matr(t, static_cast<std::int16_t>(n - 1), out.minor_det[k]) != Status::ok;
     }
+  });
   return out;
 }
 
