@@ -332,6 +332,8 @@ TEST(StepProperty, ExpressionEqualsTheLibrary) {
       ASSERT_TRUE(lines.back().text.endsWith(QStringLiteral("Ошибка размерности!")));
     }
   }
+  ::testing::Test::RecordProperty("evaluated", evaluated);
+  ::testing::Test::RecordProperty("refused", refused);
   EXPECT_GT(evaluated, 20);
   EXPECT_GT(refused, 5);
 }
@@ -403,6 +405,7 @@ TEST(StepExport, SaveIsAtomicAndSaysWhy) {
 // --- The window ---
 
 TEST(StepWindowTest, OpensTheDeterminantExpansionAndMarksStaleSteps) {
+  QStandardPaths::setTestModeEnabled(true);  // the remembered size goes to a test folder
   QWidget main;
   show_steps({Operation::determinant, matrix(3, 3, {2, 0, 1, 1, 3, 2, 1, 1, 2}), {}, {}}, &main);
   auto* w = main.findChild<StepWindow*>();
@@ -431,8 +434,12 @@ TEST(StepWindowTest, OpensTheDeterminantExpansionAndMarksStaleSteps) {
   show_steps({Operation::sum, matrix(1, 1, {1}), matrix(1, 1, {2}), {}}, &main);
   EXPECT_EQ(main.findChildren<StepWindow*>().size(), 1);
   EXPECT_FALSE(w->stale());
+  w->resize(611, 433);
   QTest::keyClick(w->tree(), Qt::Key_Escape);
   EXPECT_FALSE(w->isVisible());
+  // A new window takes the size the last one had.
+  StepWindow again;
+  EXPECT_EQ(again.size(), QSize(611, 433));
 }
 
 TEST(StepWindowTest, LargeCasesNeverBlockAndFocusFindsTheElement) {
