@@ -428,6 +428,19 @@ TEST(StepWindowTest, OpensTheDeterminantExpansionAndMarksStaleSteps) {
   EXPECT_EQ(w->model()->rowCount(exp), 5);
   EXPECT_TRUE(export_text(w->document(), QLocale()).contains(QStringLiteral("8 + 1 − 3 = 6")));
 
+  // Enter opens and closes the current line: here the second term, into its minor.
+  const QModelIndex term = w->model()->index(2, 0, exp);
+  w->tree()->setCurrentIndex(term);
+  QTest::keyClick(w->tree(), Qt::Key_Return);
+  ASSERT_TRUE(w->model()->wait_idle(5000));
+  ASSERT_EQ(w->model()->rowCount(term), 2);
+  // A screen reader reads a line as its text, and a matrix line with its cells.
+  const QModelIndex minor = w->model()->index(0, 0, term);
+  EXPECT_EQ(minor.data(Qt::AccessibleTextRole).toString(),
+            QStringLiteral("Минор M₂₁ (2×2). матрица 2 на 2. строка 1: 0; 1. строка 2: 1; 2"));
+  QTest::keyClick(w->tree(), Qt::Key_Return);
+  EXPECT_EQ(w->model()->rowCount(term), 0);
+
   mark_steps_stale(&main);
   EXPECT_TRUE(w->stale());
   EXPECT_TRUE(w->windowTitle().startsWith(QStringLiteral("Ход решения — шаги предыдущего нажатия")));
