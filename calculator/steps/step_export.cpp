@@ -52,15 +52,6 @@ void text_lines(const std::vector<ExportNode>& lines, int depth, const QLocale& 
   }
 }
 
-QString latex_number(QString t) {
-  t.replace(QStringLiteral(" ["), QStringLiteral("\\,["));
-  t.replace(QStringLiteral(","), QStringLiteral("{,}"));
-  t.replace(QStringLiteral("E"), QStringLiteral("\\mathrm{E}"));
-  if (t == QStringLiteral("inf")) return QStringLiteral("\\infty");
-  if (t == QStringLiteral("-inf")) return QStringLiteral("-\\infty");
-  if (t == QStringLiteral("nan")) return QStringLiteral("\\mathrm{NaN}");
-  return t;
-}
 
 // bmatrix holds at most 10 columns unless MaxMatrixCols is raised; the document raises it, and the
 // fragment sets it too.

@@ -46,16 +46,6 @@ QString index_latex(int r, int c) {
 
 QString size_text(int r, int c) { return QStringLiteral("%1\u00d7%2").arg(r).arg(c); }
 
-// The LaTeX form of a number text: a decimal comma in braces, the exponent upright.
-QString latex_number(QString t) {
-  t.replace(QStringLiteral(" ["), QStringLiteral("\\,["));
-  t.replace(QStringLiteral(","), QStringLiteral("{,}"));
-  t.replace(QStringLiteral("E"), QStringLiteral("\\mathrm{E}"));
-  if (t == QStringLiteral("inf")) return QStringLiteral("\\infty");
-  if (t == QStringLiteral("-inf")) return QStringLiteral("-\\infty");
-  if (t == QStringLiteral("nan")) return QStringLiteral("\\mathrm{NaN}");
-  return t;
-}
 // In parentheses when negative, for use as a factor.
 QString factor(const QString& t) { return t.startsWith(u'-') ? QStringLiteral("(") + t + QStringLiteral(")") : t; }
 QString latex_factor(const QString& t) {
@@ -165,6 +155,16 @@ QString number_text(float value, const QLocale& locale) {
 }
 
 QString cell_text(float value, const QLocale& locale) { return platform::float_to_text(value, locale); }
+
+QString latex_number(QString t) {
+  t.replace(QStringLiteral(" ["), QStringLiteral("\\,["));
+  t.replace(QStringLiteral(","), QStringLiteral("{,}"));
+  t.replace(QStringLiteral("E"), QStringLiteral("\\mathrm{E}"));
+  if (t == QStringLiteral("inf")) return QStringLiteral("\\infty");
+  if (t == QStringLiteral("-inf")) return QStringLiteral("-\\infty");
+  if (t == QStringLiteral("nan")) return QStringLiteral("\\mathrm{NaN}");
+  return t;
+}
 
 QString exact_text(double value, const QLocale& locale) {
   const auto f = static_cast<float>(value);

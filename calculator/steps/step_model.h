@@ -71,6 +71,8 @@ QString number_text(float value, const QLocale& locale);
 // A matrix cell exactly as the window's grids write it.
 QString cell_text(float value, const QLocale& locale);
 QString exact_text(double value, const QLocale& locale);
+// The LaTeX form of such a text: a decimal comma in braces, the exponent upright, infinities as \infty.
+QString latex_number(QString text);
 
 // Why an expression the parser refused was refused, in the parser's own rules; empty when the text
 // is well formed.
