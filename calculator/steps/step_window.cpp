@@ -141,6 +141,55 @@ struct StepTreeModel::Job {
   StepLines result;
 };
 
+namespace {
+
+// The worker threads of all step windows. Finished ones are joined when the next one starts; at the
+// program's end every job is cancelled and joined, so none is left running while the program's
+// statics are torn down.
+class Workers {
+ public:
+  template <typename Job>
+  void start(std::shared_ptr<Job> job, std::function<void()> work) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (auto it = threads_.begin(); it != threads_.end();) {
+      if (it->finished->load()) {
+        it->thread.join();
+        it = threads_.erase(it);
+      } else {
+        ++it;
+      }
+    }
+    auto finished = std::make_shared<std::atomic<bool>>(false);
+    Entry entry{std::thread([work = std::move(work), finished] {
+                  work();
+                  *finished = true;
+                }),
+                finished, [job] { job->cancel = true; }};
+    threads_.push_back(std::move(entry));
+  }
+  ~Workers() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (Entry& e : threads_) e.cancel();
+    for (Entry& e : threads_) e.thread.join();
+  }
+
+ private:
+  struct Entry {
+    std::thread thread;
+    std::shared_ptr<std::atomic<bool>> finished;
+    std::function<void()> cancel;
+  };
+  std::mutex mutex_;
+  std::vector<Entry> threads_;
+};
+
+Workers& workers() {
+  static Workers instance;
+  return instance;
+}
+
+}  // namespace
+
 struct StepTreeModel::Node {
   StepLine line;
   Node* parent = nullptr;
@@ -197,13 +246,13 @@ void StepTreeModel::start(Node* n, ChildBuilder builder) {
   wait->line.text = tr("вычисляется\u2026");
   n->kids.push_back(std::move(wait));
   endInsertRows();
-  // Detached: the job owns all it touches, and a cancelled job's result is simply never read.
-  std::thread([job, builder = std::move(builder)] {
+  // The job owns all the work touches; a cancelled job's result is simply never read.
+  workers().start(job, [job, builder = std::move(builder)] {
     StepLines lines = builder(job->cancel);
     std::lock_guard<std::mutex> lock(job->mutex);
     job->result = std::move(lines);
     job->done = true;
-  }).detach();
+  });
   poll_timer_->start();
 }
 
