@@ -31,6 +31,8 @@ packages_test+=(python3-numpy python3-scipy)
 # The reproducibility check builds a second time in a Russian locale (made from locales' sources) and shows
 # any difference with diffoscope.
 packages_test+=(diffoscope-minimal locales)
+# pdflatex compiles the step view's LaTeX export in its test.
+packages_test+=(texlive-latex-base)
 packages_wayland=(weston qt6-wayland)
 packages_package=("${packages_window[@]}" "${packages_debian[@]}")
 # The Windows build: MinGW-w64, Wine with its fonts, NSIS, the icon tools, and an X server for Wine.

@@ -1,0 +1,81 @@
+#pragma once
+
+// The steps behind one press of "=": an outline of lines, each with its text, its LaTeX form, an
+// optional matrix and children that are built only when the line is opened. Every number is
+// computed through the library (quorril::MatrClass) or by the same float operations the library
+// performs between its calls, so the lines carry the very bits of the result the window shows.
+// Building children can take seconds for the largest orders; it takes a cancel flag and is meant
+// to run off the user-interface thread. Nothing here touches a widget.
+
+#include <QLocale>
+#include <QString>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace tolvane::steps {
+
+enum class Operation { sum, difference, product, determinant, inverse, expression };
+
+// A row-major matrix of floats with its size.
+struct StepMatrix {
+  int rows = 0;
+  int cols = 0;
+  std::vector<float> values;
+
+  [[nodiscard]] float at(int r, int c) const { return values[static_cast<std::size_t>(r) * cols + c]; }
+  friend bool operator==(const StepMatrix&, const StepMatrix&) = default;
+};
+
+// What the window passes: the operation, its operands as read from the grids (rows x cols each;
+// B is unused for the determinant and the inverse) and the expression text.
+struct StepInput {
+  Operation operation = Operation::determinant;
+  StepMatrix a;
+  StepMatrix b;
+  QString expression;
+};
+
+struct StepLine;
+using StepLines = std::vector<StepLine>;
+// Builds a line's children; returns early (with what it has) once cancel is set.
+using ChildBuilder = std::function<StepLines(const std::atomic<bool>& cancel)>;
+
+struct StepLine {
+  QString text;                      // plain Unicode text, numbers written as the window writes results
+  QString latex;                     // one align* row ("lhs &= rhs"), empty when the line has no formula
+  std::optional<StepMatrix> matrix;  // shown under the text as a small grid
+  bool refusal = false;              // the step where a value left its range or sizes did not fit
+  std::optional<float> value;        // the float this line computes (for checks and the window's focus)
+  int row = -1;                      // the result element the line is about, or -1
+  int col = -1;
+  bool holds_elements = false;       // its children are (or group) result elements: opened to reach a focus
+  ChildBuilder children;             // empty for a leaf
+};
+
+// The first level of the steps. Cheap for the determinant and the sum; for the other operations it
+// calls the library once for the result (at most a fraction of a second at the largest sizes), so
+// call it off the user-interface thread as well.
+StepLines first_level(const StepInput& input, const QLocale& locale, const std::atomic<bool>& cancel);
+
+// The expansion of det M along the first column, one line per term and a last line with the sum;
+// name is the matrix's plain name ("A", "M₂₁"), latex_name its LaTeX form.
+StepLines determinant_expansion(const StepMatrix& m, const QString& name, const QString& latex_name,
+                                const QLocale& locale, const std::atomic<bool>& cancel);
+
+// Number texts: floats as the window writes results; a double (an exact term before rounding) the
+// same when it is a float value, with up to 17 significant digits otherwise.
+QString number_text(float value, const QLocale& locale);
+// A matrix cell exactly as the window's grids write it.
+QString cell_text(float value, const QLocale& locale);
+QString exact_text(double value, const QLocale& locale);
+// The LaTeX form of such a text: a decimal comma in braces, the exponent upright, infinities as \infty.
+QString latex_number(QString text);
+
+// Why an expression the parser refused was refused, in the parser's own rules; empty when the text
+// is well formed.
+QString expression_fault(const QString& expression);
+
+}  // namespace tolvane::steps

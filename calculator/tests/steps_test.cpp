@@ -1,0 +1,489 @@
+// The step view: its lines carry the library's bits, its refusals say where, its exports are
+// well formed, and its window opens the outline lazily without blocking.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTreeView>
+#include <QXmlStreamReader>
+#include <QtTest/QTest>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <random>
+
+#include "quorril/matr_class.h"
+#include "steps/step_export.h"
+#include "steps/step_model.h"
+#include "steps/step_window.h"
+
+namespace tolvane::steps {
+namespace {
+
+using quorril::FlatMatrix;
+using quorril::MatrClass;
+using quorril::Status;
+
+const QLocale kRu(QLocale::Russian, QLocale::Russia);
+const std::atomic<bool> kGo{false};
+
+std::uint32_t bits(float f) { return std::bit_cast<std::uint32_t>(f); }
+
+StepMatrix matrix(int rows, int cols, std::vector<float> v) { return {rows, cols, std::move(v)}; }
+
+StepMatrix random_matrix(std::mt19937& g, int rows, int cols) {
+  // Small integers and fractions: sums pass 2^24 at high orders, so the roundings are exercised.
+  std::uniform_int_distribution<int> d(-9, 9);
+  std::bernoulli_distribution frac(0.3);
+  StepMatrix m{rows, cols, {}};
+  for (int k = 0; k < rows * cols; ++k) m.values.push_back(frac(g) ? static_cast<float>(d(g)) / 7.0f : static_cast<float>(d(g)));
+  return m;
+}
+
+FlatMatrix flat(const StepMatrix& m) {
+  FlatMatrix f(static_cast<std::size_t>(m.rows) * m.cols + 1);
+  std::copy(m.values.begin(), m.values.end(), f.data());
+  return f;
+}
+
+float library_det(const StepMatrix& m) {
+  MatrClass lib;
+  FlatMatrix f = flat(m);
+  float d = 0;
+  EXPECT_EQ(lib.det_matr(f, static_cast<std::int16_t>(m.rows), d), Status::ok);
+  return d;
+}
+
+const StepLine* find(const StepLines& lines, const QString& starts) {
+  for (const StepLine& l : lines)
+    if (l.text.startsWith(starts)) return &l;
+  return nullptr;
+}
+
+StepLines open(const StepLine& line) { return line.children(kGo); }
+
+// Opens every line down to depth levels, as the window would, into an export tree.
+std::vector<ExportNode> opened(const StepLines& lines, int depth) {
+  std::vector<ExportNode> out;
+  for (const StepLine& l : lines) {
+    ExportNode e{l.text, l.latex, l.matrix, l.refusal, false, {}};
+    if (l.children) {
+      if (depth > 0) e.children = opened(open(l), depth - 1);
+      else e.closed = true;
+    }
+    out.push_back(std::move(e));
+  }
+  return out;
+}
+
+TEST(StepTexts, DeterminantExampleReadsEightPlusOneMinusThree) {
+  const StepLines first = first_level({Operation::determinant, matrix(3, 3, {2, 0, 1, 1, 3, 2, 1, 1, 2}), {}, {}}, kRu, kGo);
+  const StepLine* exp = find(first, QStringLiteral("Разложение"));
+  ASSERT_NE(exp, nullptr);
+  const StepLines terms = open(*exp);
+  ASSERT_EQ(terms.size(), 5u);  // the formula, three terms, the sum
+  EXPECT_EQ(terms[1].text, QStringLiteral("i = 1: (+1) · a₁₁ · det M₁₁ = (+1) · 2 · 4 = 8;   s = 0 + 8 = 8"));
+  EXPECT_EQ(terms[2].text, QStringLiteral("i = 2: (−1) · a₂₁ · det M₂₁ = (−1) · 1 · (-1) = 1;   s = 8 + 1 = 9"));
+  EXPECT_EQ(terms[3].text, QStringLiteral("i = 3: (+1) · a₃₁ · det M₃₁ = (+1) · 1 · (-3) = -3;   s = 9 − 3 = 6"));
+  EXPECT_EQ(terms.back().text, QStringLiteral("det A = 8 + 1 − 3 = 6"));
+  // The minor opens as a matrix and into its own expansion, down to order 1.
+  const StepLines minor = open(terms[2]);
+  ASSERT_EQ(minor.size(), 2u);
+  EXPECT_EQ(*minor[0].matrix, matrix(2, 2, {0, 1, 1, 2}));
+  const StepLines sub = open(minor[1]);
+  EXPECT_EQ(sub.back().text, QStringLiteral("det M₂₁ = 0 − 1 = -1"));
+  const StepLines last = open(sub[1]);
+  EXPECT_EQ(last[1].text, QStringLiteral("det M₂₁,₁₁ = 2"));
+  EXPECT_FALSE(last[1].children);
+}
+
+TEST(StepTexts, ProductElementShowsTheSingleRounding) {
+  struct Case {
+    std::vector<float> a, b;
+    QString exact_term;
+    float result;
+  };
+  const Case cases[] = {
+      {{1, 97 * 257}, {1, 673}, QStringLiteral("16777217"), 16777218.0f},  // 2^24 + 1 added to 1, rounded once
+      {{4096, 1, -4096}, {4096, 1, 4096}, QStringLiteral("-16777216"), 0.0f},  // 2^24 + 1 rounded to 2^24 first
+  };
+  for (const Case& c : cases) {
+    const int k = static_cast<int>(c.a.size());
+    const StepLines first = first_level({Operation::product, matrix(1, k, c.a), matrix(k, 1, c.b), {}}, kRu, kGo);
+    const StepLine* el = find(first, QStringLiteral("c₁₁"));
+    ASSERT_NE(el, nullptr);
+    EXPECT_EQ(bits(*el->value), bits(c.result));
+    const StepLines terms = open(*el);
+    ASSERT_EQ(terms.size(), c.a.size());
+    EXPECT_TRUE(terms.back().text.contains(QStringLiteral("[") + c.exact_term + QStringLiteral("];"))) << terms.back().text.toStdString();
+    EXPECT_EQ(bits(*terms.back().value), bits(c.result));
+  }
+  const StepLines first = first_level({Operation::product, matrix(1, 2, {1, 97 * 257}), matrix(2, 1, {1, 673}), {}}, kRu, kGo);
+  EXPECT_EQ(open(*find(first, QStringLiteral("c₁₁")))[1].text,
+            QStringLiteral("k = 2: a₁₂ · b₂₁ = 24929 · 673 = 1,677722E+07 [16777217];   s = 1 + 1,677722E+07 [16777217] = "
+                           "1,677722E+07 [16777218]"));
+}
+
+TEST(StepTexts, RefusalsSayWhere) {
+  // Sizes that do not fit: the operator with both sizes.
+  const StepLines dim = first_level({Operation::expression, matrix(2, 2, {1, 2, 3, 4}), matrix(2, 3, {1, 2, 3, 4, 5, 6}), QStringLiteral("A+B")}, kRu, kGo);
+  EXPECT_EQ(dim.back().text, QStringLiteral("Шаг 1: R₁ = A (2×2) + B (2×3): размеры 2×2 и 2×3 не совпадают — Ошибка размерности!"));
+  EXPECT_TRUE(dim.back().refusal);
+  const StepLines mul = first_level({Operation::expression, matrix(2, 2, {1, 2, 3, 4}), matrix(3, 2, {1, 2, 3, 4, 5, 6}), QStringLiteral("a*b")}, kRu, kGo);
+  EXPECT_TRUE(mul.back().text.contains(QStringLiteral("столбцов у A 2, строк у B 3"))) << mul.back().text.toStdString();
+
+  // Overflow: the element, term or step where the value left the float range is marked.
+  const StepLines sum = first_level({Operation::sum, matrix(1, 3, {1, 3e38f, 5}), matrix(1, 3, {1, 3e38f, 5}), {}}, kRu, kGo);
+  const StepLine* bad = find(sum, QStringLiteral("c₁₂"));
+  ASSERT_NE(bad, nullptr);
+  EXPECT_TRUE(bad->refusal);
+  EXPECT_TRUE(bad->text.endsWith(QStringLiteral("= inf   Переполнение!"))) << bad->text.toStdString();
+  EXPECT_EQ(find(sum, QStringLiteral("c₁₃")), nullptr);  // the library stops there
+
+  const StepLines det = open(first_level({Operation::determinant, matrix(2, 2, {3e38f, -3e38f, 3e38f, 3e38f}), {}, {}}, kRu, kGo)[1]);
+  ASSERT_EQ(det.size(), 2u);  // the formula and the first term, where it left the range
+  EXPECT_TRUE(det[1].refusal);
+  EXPECT_TRUE(det[1].text.endsWith(QStringLiteral("Переполнение!")));
+
+  const StepLines chain = first_level({Operation::expression, matrix(1, 1, {1e20f}), matrix(1, 1, {1e20f}), QStringLiteral("A*B")}, kRu, kGo);
+  EXPECT_TRUE(chain.back().refusal);
+  EXPECT_TRUE(chain.back().text.endsWith(QStringLiteral("Переполнение!")));
+  const StepLines inside = open(chain.back());
+  EXPECT_TRUE(find(inside, QStringLiteral("c₁₁"))->refusal);
+
+  // Malformed expressions: which rule was broken, and where.
+  const std::pair<const char*, const char*> faults[] = {
+      {"", "выражение пустое"},
+      {"A+", "оператор без правого операнда"},
+      {"+A", "оператор без операнда: знак 1 «+»"},
+      {"A)", "непарная закрывающая скобка: знак 2"},
+      {"(A", "незакрытая скобка"},
+      {"A+C", "неизвестный знак: знак 3 «C»"},
+      {"A + B", "неизвестный знак: знак 2 « »"},
+      {"AB", "два операнда подряд"},
+      {"()", "скобка без содержимого"},
+  };
+  for (const auto& [text, why] : faults) {
+    const StepLines lines = first_level({Operation::expression, matrix(1, 1, {1}), matrix(1, 1, {1}), QString::fromUtf8(text)}, kRu, kGo);
+    EXPECT_TRUE(lines.back().refusal) << text;
+    EXPECT_TRUE(lines.back().text.startsWith(QStringLiteral("Ошибка в выражении!"))) << text;
+    EXPECT_TRUE(lines.back().text.contains(QString::fromUtf8(why))) << text << ": " << lines.back().text.toStdString();
+  }
+  EXPECT_EQ(expression_fault(QStringLiteral("a*(a+b)")), QString());
+  const StepLines too_long = first_level({Operation::expression, matrix(1, 1, {1}), matrix(1, 1, {1}), QString(40000, u'A')}, kRu, kGo);
+  EXPECT_TRUE(too_long.back().text.contains(QStringLiteral("слишком длинное"))) << too_long.back().text.toStdString();
+
+  const StepLines none = first_level({Operation::inverse, matrix(2, 2, {1, 2, 2, 4}), {}, {}}, kRu, kGo);
+  EXPECT_EQ(none.back().text, QStringLiteral("Обратная матрица не существует"));
+}
+
+// The sum after the last term of every expansion, and each term's minor determinant, are the library's.
+void check_determinant(const StepMatrix& m) {
+  const StepLines lines = determinant_expansion(m, QStringLiteral("A"), QStringLiteral("A"), kRu, kGo);
+  ASSERT_EQ(bits(*lines.back().value), bits(library_det(m))) << "order " << m.rows;
+  if (m.rows >= 2) {
+    ASSERT_EQ(lines.size(), static_cast<std::size_t>(m.rows) + 2);
+  }
+}
+
+TEST(StepProperty, DeterminantEqualsTheLibraryAtEveryOrder) {
+  std::mt19937 g(17);
+  for (int n = 1; n <= 22; ++n)
+    for (int rep = 0; rep < (n <= 8 ? 6 : 1); ++rep) check_determinant(random_matrix(g, n, n));
+  // A chain of minors down to order 1: each opened expansion ends on the value its parent line shows.
+  StepMatrix m = random_matrix(g, 7, 7);
+  StepLines lines = determinant_expansion(m, QStringLiteral("A"), QStringLiteral("A"), kRu, kGo);
+  for (int order = 7; order >= 3; --order) {
+    const StepLine& term = lines[1 + std::uniform_int_distribution<int>(0, order - 1)(g)];
+    const StepLines kids = open(term);
+    const StepLine& det_line = kids[1];
+    ASSERT_EQ(bits(*det_line.value), bits(library_det(*kids[0].matrix)));
+    lines = open(det_line);
+    ASSERT_EQ(bits(*lines.back().value), bits(*det_line.value));
+  }
+}
+
+TEST(StepProperty, DeterminantHighOrders) {
+  std::mt19937 g(25);
+  for (int n = 23; n <= 25; ++n) check_determinant(random_matrix(g, n, n));
+}
+
+void check_inverse(const StepMatrix& a) {
+  const int n = a.rows;
+  MatrClass lib;
+  FlatMatrix fa = flat(a), fb(static_cast<std::size_t>(n) * n + 1);
+  std::int16_t r = 0;
+  ASSERT_EQ(lib.obrat_matr(fa, fb, static_cast<std::int16_t>(n), r), Status::ok);
+  const StepLines first = first_level({Operation::inverse, a, {}, {}}, kRu, kGo);
+  ASSERT_EQ(bits(*find(first, QStringLiteral("det A"))->value), bits(library_det(a)));
+  if (r != 1) return;
+  const StepLines division = open(*find(first, QStringLiteral("Деление")));
+  ASSERT_EQ(division.size(), static_cast<std::size_t>(n) * n);
+  for (const StepLine& l : division) ASSERT_EQ(bits(*l.value), bits(fb[static_cast<std::size_t>(l.row) * n + l.col])) << "order " << n;
+  ASSERT_EQ(*first.back().matrix, matrix(n, n, std::vector<float>(fb.data(), fb.data() + n * n)));
+}
+
+TEST(StepProperty, InverseEqualsTheLibraryAtEveryOrder) {
+  std::mt19937 g(21);
+  for (int n = 1; n <= 18; ++n) check_inverse(random_matrix(g, n, n));
+  // The cofactors' own lines: sign times the minor's determinant, the minor cut as the library cuts it.
+  const StepMatrix a = random_matrix(g, 4, 4);
+  const StepLines cof = open(*find(first_level({Operation::inverse, a, {}, {}}, kRu, kGo), QStringLiteral("Алгебраические")));
+  ASSERT_EQ(cof.size(), 17u);
+  for (std::size_t k = 1; k < cof.size(); ++k) {
+    const StepLines minor = open(cof[k]);
+    const float sign = ((cof[k].row + cof[k].col) % 2 == 0) ? 1.0f : -1.0f;
+    ASSERT_EQ(bits(*cof[k].value), bits(sign * library_det(*minor[0].matrix)));
+  }
+}
+
+TEST(StepProperty, InverseHighOrders) {
+  std::mt19937 g(19);
+  for (int n = 19; n <= 21; ++n) check_inverse(random_matrix(g, n, n));
+}
+
+TEST(StepProperty, ProductAndSumEqualTheLibrary) {
+  std::mt19937 g(181);
+  const int sizes[][3] = {{1, 1, 1}, {2, 3, 2}, {5, 1, 7}, {16, 16, 16}, {17, 9, 20}, {181, 181, 181}, {3, 181, 2}};
+  for (const auto& s : sizes) {
+    const StepMatrix a = random_matrix(g, s[0], s[1]), b = random_matrix(g, s[1], s[2]);
+    MatrClass lib;
+    FlatMatrix fa = flat(a), fb = flat(b), fc(static_cast<std::size_t>(s[0]) * s[2] + 1);
+    ASSERT_EQ(lib.umn_matr(fa, fb, fc, static_cast<std::int16_t>(s[0]), static_cast<std::int16_t>(s[1]), static_cast<std::int16_t>(s[2])), Status::ok);
+    const StepLines first = first_level({Operation::product, a, b, {}}, kRu, kGo);
+    // Two elements (or the rows holding them), their terms' last running sum against the library.
+    for (int rep = 0; rep < 2; ++rep) {
+      const int i = std::uniform_int_distribution<int>(0, s[0] - 1)(g), j = std::uniform_int_distribution<int>(0, s[2] - 1)(g);
+      StepLines level = first;
+      const StepLine* el = nullptr;
+      for (int depth = 0; depth < 2 && !el; ++depth) {
+        for (const StepLine& l : level)
+          if (l.row == i && (l.col == j || l.col == -1)) {
+            if (l.col == j) el = &l;
+            else level = open(l);
+            break;
+          }
+      }
+      if (!el) {
+        for (const StepLine& l : level)
+          if (l.row == i && l.col == j) el = &l;
+      }
+      ASSERT_NE(el, nullptr);
+      const float expected = fc[static_cast<std::size_t>(i) * s[2] + j];
+      ASSERT_EQ(bits(*el->value), bits(expected));
+      ASSERT_EQ(bits(*open(*el).back().value), bits(expected)) << s[0] << "x" << s[1] << "x" << s[2];
+    }
+  }
+  const StepMatrix a = random_matrix(g, 4, 5), b = random_matrix(g, 4, 5);
+  for (bool diff : {false, true}) {
+    MatrClass lib;
+    FlatMatrix fa = flat(a), fb = flat(b), fc(21);
+    ASSERT_EQ(diff ? lib.razn_matr(fa, fb, fc, 4, 5) : lib.sum_matr(fa, fb, fc, 4, 5), Status::ok);
+    int seen = 0;
+    for (const StepLine& l : first_level({diff ? Operation::difference : Operation::sum, a, b, {}}, kRu, kGo))
+      if (l.row >= 0) {
+        ASSERT_EQ(bits(*l.value), bits(fc[static_cast<std::size_t>(l.row) * 5 + l.col]));
+        ++seen;
+      }
+    EXPECT_EQ(seen, 20);
+  }
+}
+
+// Random expressions over random sizes: the result, or the refusal, is the library's.
+TEST(StepProperty, ExpressionEqualsTheLibrary) {
+  std::mt19937 g(30);
+  std::function<QString(int)> expr = [&](int depth) -> QString {
+    const int kind = std::uniform_int_distribution<int>(0, depth > 2 ? 1 : 4)(g);
+    if (kind <= 1) return kind == 0 ? QStringLiteral("A") : QStringLiteral("b");
+    const QString ops = QStringLiteral("+-*");
+    const QString inner = expr(depth + 1) + ops[std::uniform_int_distribution<int>(0, 2)(g)] + expr(depth + 1);
+    return std::bernoulli_distribution(0.4)(g) ? QStringLiteral("(") + inner + QStringLiteral(")") : inner;
+  };
+  int evaluated = 0, refused = 0;
+  for (int rep = 0; rep < 150; ++rep) {
+    QString text = expr(0);
+    if (text.size() > 30) continue;
+    const int n = std::uniform_int_distribution<int>(1, 4)(g);
+    const bool square = std::bernoulli_distribution(0.7)(g);
+    const StepMatrix a = random_matrix(g, n, n), b = square ? random_matrix(g, n, n) : random_matrix(g, n, n + 1);
+    MatrClass lib;
+    std::u16string s = text.toStdU16String(), post;
+    std::int16_t parsed = 0, result = 0;
+    ASSERT_EQ(lib.StrToPost(s, post, parsed), Status::ok);
+    ASSERT_EQ(parsed, 1) << text.toStdString();
+    FlatMatrix fa = flat(a), fb = flat(b);
+    std::int16_t na = a.rows, ma = a.cols, nb = b.rows, mb = b.cols, nc = std::max(na, nb), mc = std::max(ma, mb);
+    FlatMatrix fc(static_cast<std::size_t>(nc) * mc + 1);
+    ASSERT_EQ(lib.CalcPost(post, fa, fb, fc, na, ma, nb, mb, nc, mc, result), Status::ok);
+    const StepLines lines = first_level({Operation::expression, a, b, text}, kRu, kGo);
+    ASSERT_EQ(lines[1].text, QStringLiteral("Постфиксная запись: ") + QString::fromStdU16String(post));
+    if (result == 1) {
+      ++evaluated;
+      ASSERT_TRUE(lines.back().matrix) << text.toStdString();
+      ASSERT_EQ(*lines.back().matrix, matrix(nc, mc, std::vector<float>(fc.data(), fc.data() + nc * mc))) << text.toStdString();
+    } else {
+      ++refused;
+      ASSERT_TRUE(lines.back().refusal) << text.toStdString();
+      ASSERT_TRUE(lines.back().text.endsWith(QStringLiteral("Ошибка размерности!")));
+    }
+  }
+  ::testing::Test::RecordProperty("evaluated", evaluated);
+  ::testing::Test::RecordProperty("refused", refused);
+  EXPECT_GT(evaluated, 20);
+  EXPECT_GT(refused, 5);
+}
+
+// --- Exports ---
+
+ExportDocument example_document(Operation op, StepMatrix a, int depth) {
+  return {QStringLiteral("Ход решения"), opened(first_level({op, std::move(a), {}, {}}, kRu, kGo), depth)};
+}
+
+TEST(StepExport, TextAlignsMatricesAndNamesWhatIsClosed) {
+  const ExportDocument doc = example_document(Operation::determinant, matrix(2, 2, {10, -2.5f, 3, 4}), 1);
+  const QString text = export_text(doc, kRu);
+  EXPECT_TRUE(text.contains(QStringLiteral("    ⎡ 10  -2,5 ⎤\n    ⎣  3     4 ⎦\n"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("  det A = 40 + 7,5 = 47,5\n")));
+  EXPECT_TRUE(text.contains(QStringLiteral("  ▸ i = 1:")));  // the minors were left closed
+  EXPECT_TRUE(text.trimmed().endsWith(QStringLiteral("раскройте их в окне, чтобы они вошли сюда.")));
+  EXPECT_TRUE(text.contains(QStringLiteral("Не раскрыто строк: 2")));
+}
+
+TEST(StepExport, LatexCompilesWithPdflatex) {
+  const QString pdflatex = QStandardPaths::findExecutable(QStringLiteral("pdflatex"));
+  if (pdflatex.isEmpty()) GTEST_SKIP() << "pdflatex is missing (Debian texlive-latex-base): the LaTeX is not compiled";
+  const ExportDocument docs[] = {
+      example_document(Operation::determinant, matrix(3, 3, {2, 0, 1, 1, 3, 2, 1, 1, 2}), 9),
+      example_document(Operation::inverse, matrix(2, 2, {1, 2, 3, 4}), 9),
+      example_document(Operation::inverse, matrix(2, 2, {1, 2, 2, 4}), 9),
+  };
+  for (const ExportDocument& doc : docs) {
+    QTemporaryDir dir;
+    ASSERT_FALSE(save_export(dir.filePath(QStringLiteral("steps.tex")), export_latex_document(doc, kRu)).has_value());
+    QProcess p;
+    p.setWorkingDirectory(dir.path());
+    p.start(pdflatex, {QStringLiteral("-interaction=nonstopmode"), QStringLiteral("-halt-on-error"), QStringLiteral("steps.tex")});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardOutput().toStdString();
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("steps.pdf"))));
+  }
+}
+
+TEST(StepExport, HtmlIsWellFormedWithMatrixTables) {
+  const ExportDocument doc = example_document(Operation::inverse, matrix(2, 2, {1, 2, 3, 4}), 9);
+  const QString html = export_html(doc, kRu);
+  QXmlStreamReader xml(html);
+  int tables = 0;
+  while (!xml.atEnd()) {
+    xml.readNext();
+    if (xml.isStartElement() && xml.name() == QStringLiteral("table")) ++tables;
+  }
+  EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+  EXPECT_GE(tables, 4);
+  EXPECT_FALSE(html.contains(QStringLiteral("src=")) || html.contains(QStringLiteral("href=")));
+  EXPECT_TRUE(html.contains(QStringLiteral("<td>1,5</td>")));
+}
+
+TEST(StepExport, SaveIsAtomicAndSaysWhy) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("s.txt"));
+  ASSERT_FALSE(save_export(path, QStringLiteral("первая")).has_value());
+  const std::optional<QString> why = save_export(dir.filePath(QStringLiteral("missing/s.txt")), QStringLiteral("x"));
+  ASSERT_TRUE(why.has_value());
+  EXPECT_FALSE(why->isEmpty());
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(QString::fromUtf8(f.readAll()), QStringLiteral("первая"));
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("s.txt")});
+}
+
+// --- The window ---
+
+TEST(StepWindowTest, OpensTheDeterminantExpansionAndMarksStaleSteps) {
+  QStandardPaths::setTestModeEnabled(true);  // the remembered size goes to a test folder
+  QWidget main;
+  show_steps({Operation::determinant, matrix(3, 3, {2, 0, 1, 1, 3, 2, 1, 1, 2}), {}, {}}, &main);
+  auto* w = main.findChild<StepWindow*>();
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->windowTitle(), QStringLiteral("Ход решения"));
+  EXPECT_TRUE(w->isWindow());
+  ASSERT_TRUE(w->model()->wait_idle(5000));
+  const QModelIndex exp = w->model()->index(1, 0);
+  EXPECT_TRUE(w->tree()->isExpanded(exp));
+  const int rows = w->model()->rowCount(exp);
+  ASSERT_EQ(rows, 5);
+  EXPECT_EQ(w->model()->index(rows - 1, 0, exp).data().toString(), QStringLiteral("det A = 8 + 1 − 3 = 6"));
+  // Closing a line drops its children; opening it again rebuilds them.
+  w->tree()->collapse(exp);
+  EXPECT_EQ(w->model()->rowCount(exp), 0);
+  EXPECT_TRUE(w->model()->hasChildren(exp));
+  w->tree()->setCurrentIndex(exp);
+  QTest::keyClick(w->tree(), Qt::Key_Right);
+  ASSERT_TRUE(w->model()->wait_idle(5000));
+  EXPECT_EQ(w->model()->rowCount(exp), 5);
+  EXPECT_TRUE(export_text(w->document(), QLocale()).contains(QStringLiteral("8 + 1 − 3 = 6")));
+
+  // Enter opens and closes the current line: here the second term, into its minor.
+  const QModelIndex term = w->model()->index(2, 0, exp);
+  w->tree()->setCurrentIndex(term);
+  QTest::keyClick(w->tree(), Qt::Key_Return);
+  ASSERT_TRUE(w->model()->wait_idle(5000));
+  ASSERT_EQ(w->model()->rowCount(term), 2);
+  // A screen reader reads a line as its text, and a matrix line with its cells.
+  const QModelIndex minor = w->model()->index(0, 0, term);
+  EXPECT_EQ(minor.data(Qt::AccessibleTextRole).toString(),
+            QStringLiteral("Минор M₂₁ (2×2). матрица 2 на 2. строка 1: 0; 1. строка 2: 1; 2"));
+  QTest::keyClick(w->tree(), Qt::Key_Return);
+  EXPECT_EQ(w->model()->rowCount(term), 0);
+
+  mark_steps_stale(&main);
+  EXPECT_TRUE(w->stale());
+  EXPECT_TRUE(w->windowTitle().startsWith(QStringLiteral("Ход решения — шаги предыдущего нажатия")));
+  show_steps({Operation::sum, matrix(1, 1, {1}), matrix(1, 1, {2}), {}}, &main);
+  EXPECT_EQ(main.findChildren<StepWindow*>().size(), 1);
+  EXPECT_FALSE(w->stale());
+  w->resize(611, 433);
+  QTest::keyClick(w->tree(), Qt::Key_Escape);
+  EXPECT_FALSE(w->isVisible());
+  // A new window takes the size the last one had.
+  StepWindow again;
+  EXPECT_EQ(again.size(), QSize(611, 433));
+}
+
+TEST(StepWindowTest, LargeCasesNeverBlockAndFocusFindsTheElement) {
+  std::mt19937 g(5);
+  QWidget main;
+  const StepMatrix a = random_matrix(g, 181, 181), b = random_matrix(g, 181, 181);
+  // show_steps hands the work to a worker and returns: the outline says it is being computed.
+  show_steps({Operation::product, a, b, {}}, &main, std::pair{120, 33});
+  auto* w = main.findChild<StepWindow*>();
+  EXPECT_TRUE(w->model()->index(0, 0).data(StepTreeModel::ComputingRole).toBool());
+  ASSERT_TRUE(w->model()->wait_idle(20000));
+  const StepLine* line = w->model()->line(w->tree()->currentIndex());
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(line->row, 120);
+  EXPECT_EQ(line->col, 33);
+  // The inverse opens its divisions at the element's landing place.
+  show_steps({Operation::inverse, matrix(2, 2, {4, 7, 2, 6}), {}, {}}, &main, std::pair{1, 0});
+  ASSERT_TRUE(w->model()->wait_idle(5000));
+  EXPECT_TRUE(w->tree()->currentIndex().data().toString().startsWith(QStringLiteral("A₁₂ / det A = -2 / 10 = -0")))
+      << w->tree()->currentIndex().data().toString().toStdString();
+  // Operands whose elements do not match their sizes are refused, never read past their end.
+  EXPECT_TRUE(first_level({Operation::product, matrix(2, 2, {1, 2, 3}), matrix(2, 1, {1, 2}), {}}, kRu, kGo)[0].refusal);
+  // A 25 x 25 determinant: the first level at once, the expansion computing; closing drops the work.
+  show_steps({Operation::determinant, random_matrix(g, 25, 25), {}, {}}, &main);
+  for (int waited = 0; waited < 5000 && w->model()->rowCount() != 2; waited += 10) QTest::qWait(10);
+  ASSERT_EQ(w->model()->rowCount(), 2);
+  const QModelIndex exp = w->model()->index(1, 0);
+  EXPECT_TRUE(w->model()->index(0, 0, exp).data(StepTreeModel::ComputingRole).toBool());
+  w->close();
+  EXPECT_EQ(w->model()->rowCount(), 0);
+}
+
+}  // namespace
+}  // namespace tolvane::steps
