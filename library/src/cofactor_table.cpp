@@ -30,10 +30,10 @@ struct Plan {
   FillPlan fill;
 };
 
-// The number of group bits: up to 8 (256 groups), leaving each group at least 64
+// The number of group bits: up to 10 (1024 groups), leaving each group at least 64
 // blocks, so that a group is long enough to be worth a thread and short enough
 // that its own blocks stay in the processor's cache while it is filled.
-int group_bits(int n) { return std::clamp(n - kLaneBits - 6, 0, 8); }
+int group_bits(int n) { return std::clamp(n - kLaneBits - 6, 0, 10); }
 
 Plan make_plan(const float* a, int n, const int* col_of, int first_level, int last_level) {
   Plan p;
@@ -125,34 +125,37 @@ double terms(int n, int first_level, int last_level) {
   return total;
 }
 
-// One piece of work: one or two groups with the same number of group bits (the
-// round), filled in step by one thread. A round's groups depend only on the
+// One piece of work: up to kMaxGroups groups with the same number of group bits
+// (the round), filled in step by one thread. A round's groups depend only on the
 // rounds before it.
 struct Item {
-  std::uint32_t groups[2];
+  std::uint32_t groups[kMaxGroups];
   int count;
   int round;
 };
 
 // The items of a fill in the order of their rounds; groups with no mask in the
-// level range are left out.
-std::vector<Item> schedule(int n, int first_level, int last_level) {
+// level range are left out. A thread fills kMaxGroups groups in step where the
+// round has enough of them for every thread, fewer where it has not.
+std::vector<Item> schedule(int n, int first_level, int last_level, int threads) {
   const int bits = group_bits(n);
   const int middle = std::max(0, n - kLaneBits) - bits;
   std::vector<Item> items;
+  std::vector<std::uint32_t> groups;
   for (int round = 0; round <= bits; ++round) {
     // a group's masks have round..round+middle+kLaneBits rows
     if (round > last_level || round + middle + kLaneBits < first_level) continue;
-    bool open = false;
+    groups.clear();
     for (std::uint32_t g = 0; g < (1u << bits); ++g) {
-      if (std::popcount(g) != round) continue;
-      if (open) {
-        items.back().groups[1] = g;
-        items.back().count = 2;
-      } else {
-        items.push_back(Item{{g, 0}, 1, round});
-      }
-      open = !open;
+      if (std::popcount(g) == round) groups.push_back(g);
+    }
+    const int size = static_cast<int>(groups.size());
+    int step = kMaxGroups;
+    while (step > 1 && size < step * threads) step /= 2;
+    for (int i = 0; i < size; i += step) {
+      Item item{{}, std::min(step, size - i), round};
+      for (int k = 0; k < item.count; ++k) item.groups[k] = groups[static_cast<std::size_t>(i + k)];
+      items.push_back(item);
     }
   }
   return items;
@@ -208,7 +211,7 @@ void fill_table(const float* a, int n, const int* col_of, float* table, int firs
   if (fill == nullptr) fill = kernel_for(Kernel::best);
   int threads = options.threads;
   if (threads <= 0) threads = terms(n, first_level, last_level) >= kParallelTerms ? library_threads() : 1;
-  run(plan.fill, table, fill, schedule(n, first_level, last_level), threads);
+  run(plan.fill, table, fill, schedule(n, first_level, last_level, threads), threads);
 }
 
 // --- The table -------------------------------------------------------------------------------------------------

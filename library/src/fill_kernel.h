@@ -10,8 +10,8 @@
 // Every mask of a group depends only on masks of the same group below it and on
 // masks of groups with one group bit fewer, so the groups with the same number
 // of group bits are independent of one another: several threads fill them at
-// once, and one thread fills two of them in step, which gives the processor two
-// independent chains of sums per lane.
+// once, and one thread fills up to four of them in step, which gives the processor
+// that many independent chains of sums per lane.
 
 #include <cstdint>
 
@@ -36,7 +36,10 @@ struct FillPlan {
   const double* low;
 };
 
-// Fills the masks of `count` groups (1 or 2, all with the same number of group
+// The most groups that one thread fills in step.
+inline constexpr int kMaxGroups = 4;
+
+// Fills the masks of `count` groups (1 to kMaxGroups, all with the same number of group
 // bits) in step, each in ascending order. Below kLaneBits + 2 rows there are no
 // blocks: the whole table is then one group, filled mask by mask.
 using FillGroups = void (*)(const FillPlan& plan, float* table, const std::uint32_t* groups, int count);
