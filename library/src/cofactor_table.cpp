@@ -7,6 +7,8 @@
 #include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <mutex>
 #include <new>
 #include <system_error>
@@ -306,16 +308,7 @@ const std::vector<float>& CofactorExpansion::minors() {
   const int n = n_;
   minors_.resize(static_cast<std::size_t>(n) * n);
   if (table_ != nullptr) {
-    // Column j = 0 reads the determinant's table. For column j >= 1 the levels of
-    // n-j rows and more change to column n-1-k; they are recomputed in place,
-    // lowest first, over the levels below, which still hold the determinant's
-    // values (column j-1 changed only the levels of n-j+1 rows and more). The
-    // whole set is no minor of order n-1 and stays as it is.
-    const std::uint32_t all = (std::uint32_t{1} << n) - 1;
-    for (int j = 0; j < n; ++j) {
-      if (j > 0) fill_table(a_.data(), n, minor_columns(n, j).data(), table_.get(), n - j, n - 1, options_);
-      for (int i = 0; i < n; ++i) minors_[static_cast<std::size_t>(i) * n + j] = table_[all ^ (1u << (n - 1 - i))];
-    }
+    minors_from_table();
     table_.reset();  // its upper levels no longer hold the determinant's values
     return minors_;
   }
@@ -330,6 +323,68 @@ const std::vector<float>& CofactorExpansion::minors() {
     }
   }
   return minors_;
+}
+
+// Column j = 0 reads the determinant's table. For column j >= 1 the levels of n-j
+// rows and more change to column n-1-k; they are recomputed, lowest first, over the
+// levels below, which hold the determinant's values. So a table that served column
+// j' < j (which changed only levels of n-j'+1 rows and more, all refilled now) serves
+// column j as well as the determinant's own: each thread takes a copy of the
+// determinant's table and fills its columns on it in ascending order, on its own.
+// The whole set is no minor of order n-1 and stays as it is.
+void CofactorExpansion::minors_from_table() {
+  const int n = n_;
+  const std::uint32_t all = (std::uint32_t{1} << n) - 1;
+  const auto read_column = [&](const float* table, int j) {
+    for (int i = 0; i < n; ++i) minors_[static_cast<std::size_t>(i) * n + j] = table[all ^ (1u << (n - 1 - i))];
+  };
+  read_column(table_.get(), 0);
+  double total = 0.0;
+  for (int j = 1; j < n; ++j) total += terms(n, n - j, n - 1);
+  int threads = options_.threads > 0 ? options_.threads : (total >= kParallelTerms ? library_threads() : 1);
+  threads = std::clamp(threads, 1, n - 1);
+
+  // The columns of each thread: the largest first, each to the thread with the least work so far.
+  std::vector<std::vector<int>> columns(static_cast<std::size_t>(threads));
+  std::vector<double> work(static_cast<std::size_t>(threads), 0.0);
+  for (int j = n - 1; j >= 1; --j) {
+    const auto t = static_cast<std::size_t>(std::min_element(work.begin(), work.end()) - work.begin());
+    columns[t].push_back(j);
+    work[t] += terms(n, n - j, n - 1);
+  }
+  // One table per thread: the determinant's own for this one, copies for the others
+  // (fewer threads when the memory for a copy is not there).
+  std::vector<TablePtr> copies;
+  for (int t = 1; t < threads; ++t) {
+    TablePtr copy{allocate_table(n)};
+    if (copy == nullptr) break;
+    copies.push_back(std::move(copy));
+  }
+  const auto fill_columns = [&](float* table, std::vector<int>& mine) {
+    std::sort(mine.begin(), mine.end());
+    for (const int j : mine) {
+      fill_table(a_.data(), n, minor_columns(n, j).data(), table, n - j, n - 1, FillOptions{1, options_.kernel});
+      read_column(table, j);
+    }
+  };
+  const std::size_t bytes = (std::size_t{1} << n) * sizeof(float);
+  for (std::size_t t = copies.size() + 1; t < columns.size(); ++t) {  // no copy: this thread fills those
+    columns[0].insert(columns[0].end(), columns[t].begin(), columns[t].end());
+  }
+  // The copies are taken before this thread changes its table.
+  for (TablePtr& copy : copies) std::memcpy(copy.get(), table_.get(), bytes);
+  std::vector<std::thread> workers;
+  std::size_t started = 0;
+  try {
+    for (; started < copies.size(); ++started) {
+      workers.emplace_back(fill_columns, copies[started].get(), std::ref(columns[started + 1]));
+    }
+  } catch (const std::system_error&) {
+    // no more threads to be had: this one fills the columns of those not started, below
+  }
+  fill_columns(table_.get(), columns[0]);
+  for (std::size_t t = started; t < copies.size(); ++t) fill_columns(copies[t].get(), columns[t + 1]);
+  for (std::thread& worker : workers) worker.join();
 }
 
 }  // namespace quorril::detail

@@ -91,6 +91,8 @@ class CofactorExpansion {
   const std::vector<float>& minors();
 
  private:
+  void minors_from_table();
+
   std::vector<float> a_;
   int n_;
   int max_table_order_;
