@@ -17,6 +17,10 @@
 
 #include "fill_kernel.h"
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
 namespace quorril::detail {
 namespace {
 
@@ -220,12 +224,35 @@ void fill_table(const float* a, int n, const int* col_of, float* table, int firs
 
 constexpr std::align_val_t kTableAlignment{64};
 
+#if defined(__linux__)
+// Large tables are mapped on their own, in 2 MiB pages where the kernel grants them:
+// the first touch of a 4 KiB page costs a fault, which for 2^25 floats is a third of
+// the time of the whole determinant.
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+
+float* map_table(std::size_t bytes) {
+  void* raw = mmap(nullptr, bytes + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (raw == MAP_FAILED) return nullptr;
+  const auto start = reinterpret_cast<std::uintptr_t>(raw);
+  const std::uintptr_t aligned = (start + kHugePage - 1) & ~(std::uintptr_t{kHugePage} - 1);
+  if (aligned > start) munmap(raw, aligned - start);
+  if (const std::size_t tail = start + bytes + kHugePage - (aligned + bytes); tail > 0) {
+    munmap(reinterpret_cast<void*>(aligned + bytes), tail);
+  }
+  madvise(reinterpret_cast<void*>(aligned), bytes, MADV_HUGEPAGE);  // a hint: 4 KiB pages where it fails
+  return reinterpret_cast<float*>(aligned);
+}
+#endif
+
 // 2^n floats aligned to the cache line, so that a block of lanes is one line; null
 // when the memory is not there. The aligned operator new is the portable form: the
 // Windows C runtime has no aligned_alloc.
-float* allocate_table(int n) {
+TablePtr allocate_table(int n) {
   const std::size_t bytes = std::max<std::size_t>(64, (std::size_t{1} << n) * sizeof(float));
-  return static_cast<float*>(::operator new(bytes, kTableAlignment, std::nothrow));
+#if defined(__linux__)
+  if (bytes >= kHugePage) return TablePtr{map_table(bytes), FreeTable{bytes}};
+#endif
+  return TablePtr{static_cast<float*>(::operator new(bytes, kTableAlignment, std::nothrow)), FreeTable{bytes}};
 }
 
 // The columns of the determinant: column n-k with k rows left.
@@ -258,7 +285,15 @@ int library_threads() {
   return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
 }
 
-void FreeTable::operator()(float* table) const { ::operator delete(table, kTableAlignment); }
+void FreeTable::operator()(float* table) const {
+#if defined(__linux__)
+  if (bytes >= kHugePage) {
+    munmap(table, bytes);
+    return;
+  }
+#endif
+  ::operator delete(table, kTableAlignment);
+}
 
 // m <- a without row i and column j (a is n x n, m is (n-1) x (n-1)).
 void cut_minor(const float* a, int n, int i, int j, float* m) {
@@ -273,7 +308,7 @@ void cut_minor(const float* a, int n, int i, int j, float* m) {
 float expansion_determinant(const float* a, int n, int max_table_order, FillOptions options) {
   if (n == 1) return a[0];
   if (n <= max_table_order) {
-    if (const TablePtr table{allocate_table(n)}) {
+    if (const TablePtr table = allocate_table(n)) {
       fill_table(a, n, determinant_columns(n).data(), table.get(), 1, n, options);
       return table[(std::size_t{1} << n) - 1];
     }
@@ -294,7 +329,7 @@ float expansion_determinant(const float* a, int n, int max_table_order, FillOpti
 
 CofactorExpansion::CofactorExpansion(const float* a, int n, int max_table_order, FillOptions options)
     : a_(a, a + static_cast<std::size_t>(n) * n), n_(n), max_table_order_(max_table_order), options_(options) {
-  if (n <= max_table_order) table_.reset(allocate_table(n));
+  if (n <= max_table_order) table_ = allocate_table(n);
   if (table_ == nullptr) {
     determinant_ = expansion_determinant(a_.data(), n, std::min(max_table_order, n - 1), options);
     return;
@@ -356,7 +391,7 @@ void CofactorExpansion::minors_from_table() {
   // (fewer threads when the memory for a copy is not there).
   std::vector<TablePtr> copies;
   for (int t = 1; t < threads; ++t) {
-    TablePtr copy{allocate_table(n)};
+    TablePtr copy = allocate_table(n);
     if (copy == nullptr) break;
     copies.push_back(std::move(copy));
   }

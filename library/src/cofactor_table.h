@@ -35,6 +35,7 @@
 // until the remaining minors fit; this gives the same bits at the expansion's cost
 // for those top levels.
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -63,7 +64,9 @@ struct FillOptions {
 // The threads the library uses for a large table (QUORRIL_THREADS or the machine's, up to 8).
 int library_threads();
 
+// Frees a table of `bytes` bytes the way it was allocated.
 struct FreeTable {
+  std::size_t bytes = 0;
   void operator()(float* table) const;
 };
 using TablePtr = std::unique_ptr<float[], FreeTable>;
