@@ -378,6 +378,16 @@ void CofactorExpansion::minors_from_table() {
   for (int j = 1; j < n; ++j) total += terms(n, n - j, n - 1);
   int threads = options_.threads > 0 ? options_.threads : (total >= kParallelTerms ? library_threads() : 1);
   threads = std::clamp(threads, 1, n - 1);
+  // Where the copies do not fit in the budget, the threads share each column's fill
+  // instead, in place.
+  const std::size_t bytes = (std::size_t{1} << n) * sizeof(float);
+  if (threads > 1 && static_cast<std::size_t>(threads - 1) > options_.copy_budget / bytes) {
+    for (int j = 1; j < n; ++j) {
+      fill_table(a_.data(), n, minor_columns(n, j).data(), table_.get(), n - j, n - 1, FillOptions{threads, options_.kernel});
+      read_column(table_.get(), j);
+    }
+    return;
+  }
 
   // The columns of each thread: the largest first, each to the thread with the least work so far.
   std::vector<std::vector<int>> columns(static_cast<std::size_t>(threads));
@@ -402,7 +412,6 @@ void CofactorExpansion::minors_from_table() {
       read_column(table, j);
     }
   };
-  const std::size_t bytes = (std::size_t{1} << n) * sizeof(float);
   for (std::size_t t = copies.size() + 1; t < columns.size(); ++t) {  // no copy: this thread fills those
     columns[0].insert(columns[0].end(), columns[t].begin(), columns[t].end());
   }

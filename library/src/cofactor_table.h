@@ -55,10 +55,13 @@ bool kernel_runs(Kernel kernel);
 // How a table is filled. threads = 0 is the library's choice: QUORRIL_THREADS
 // when it is set to a positive number, else the processor's threads up to 8,
 // and one thread for tables too small to pay for more. A positive count is used
-// as it is, also for small tables.
+// as it is, also for small tables. The minors give each thread beyond the first a
+// copy of the table when all of those fit in copy_budget bytes (order 23 on 8
+// threads: 7 x 32 MiB), and otherwise share the fill of each column in place.
 struct FillOptions {
   int threads = 0;
   Kernel kernel = Kernel::best;
+  std::size_t copy_budget = std::size_t{256} << 20;
 };
 
 // The threads the library uses for a large table (QUORRIL_THREADS or the machine's, up to 8).

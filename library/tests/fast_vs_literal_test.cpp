@@ -386,8 +386,14 @@ TEST(FastVsLiteral, EveryKernelAndThreadCountGivesTheBitsOfOne) {
           CofactorExpansion e(a.data(), n, kMaxTableOrder, FillOptions{t, kernel});
           EXPECT_TRUE(same(e.determinant(), reference.determinant())) << where;
           if (!with_minors) continue;
-          const std::vector<float>& m = e.minors();
-          for (std::size_t i = 0; i < m.size(); ++i) EXPECT_TRUE(same(m[i], minors[i])) << where << ", minor " << i;
+          // the minors on copies of the table, and (no memory for copies) in place
+          for (const std::size_t budget : {FillOptions{}.copy_budget, std::size_t{0}}) {
+            CofactorExpansion f(a.data(), n, kMaxTableOrder, FillOptions{t, kernel, budget});
+            const std::vector<float>& m = f.minors();
+            for (std::size_t i = 0; i < m.size(); ++i) {
+              EXPECT_TRUE(same(m[i], minors[i])) << where << ", copy budget " << budget << ", minor " << i;
+            }
+          }
         }
       }
     }
