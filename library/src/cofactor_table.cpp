@@ -18,6 +18,7 @@
 #include "fill_kernel.h"
 
 #if defined(__linux__)
+#include <sched.h>
 #include <sys/mman.h>
 #endif
 
@@ -282,7 +283,13 @@ int library_threads() {
     const long count = std::strtol(text, &end, 10);
     if (end != text && *end == '\0' && count >= 1 && count <= 256) return static_cast<int>(count);
   }
-  return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+  unsigned available = std::thread::hardware_concurrency();
+#if defined(__linux__)
+  // The processors this process may run on, which a container or taskset can make fewer.
+  cpu_set_t allowed;
+  if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) available = static_cast<unsigned>(CPU_COUNT(&allowed));
+#endif
+  return static_cast<int>(std::clamp(available, 1u, 8u));
 }
 
 void FreeTable::operator()(float* table) const {
