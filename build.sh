@@ -217,9 +217,21 @@ build_sanitize() {
   build build/sanitize
 }
 
+# The library alone under ThreadSanitizer: its tests call every method from several threads at once while
+# the determinant and the inverse run threads of their own.
+build_tsan() {
+  configure build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DTOLVANE_SANITIZE=thread \
+    -DTOLVANE_BUILD_WINDOW=OFF -DTOLVANE_BUILD_BENCHMARKS=OFF
+  build build/tsan
+}
+
 run_tests() {
   local dir=$1
   QT_QPA_PLATFORM=offscreen ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 600
+}
+
+run_tsan_tests() {
+  TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 run_tests build/tsan
 }
 
 run_sanitized_tests() {
@@ -297,7 +309,7 @@ case "$cmd" in
   test)
     needs_windows "${packages_test[@]}"
     continue_as_owner "$@"
-    check_writable build/release build/clang build/portable-lanes build/sanitize build/fuzz build/package build/windows \
+    check_writable build/release build/clang build/portable-lanes build/sanitize build/tsan build/fuzz build/package build/windows \
       build/reproducible
     phase "plain build (build/release)" build_plain
     phase "plain tests" run_tests build/release
@@ -308,6 +320,8 @@ case "$cmd" in
     phase "library tests without vector extensions" run_tests build/portable-lanes
     phase "AddressSanitizer + UndefinedBehaviorSanitizer build (build/sanitize)" build_sanitize
     phase "sanitized tests" run_sanitized_tests
+    phase "ThreadSanitizer build of the library (build/tsan)" build_tsan
+    phase "library tests under ThreadSanitizer" run_tsan_tests
     phase "libFuzzer build (build/fuzz)" build_fuzzers
     phase "libFuzzer targets, 30 s each" run_fuzzers 30
     phase "Debian packages (build/package)" build_packages

@@ -20,7 +20,9 @@
 #include <string>
 #include <vector>
 
+#include "cofactor_table.h"
 #include "literal_models.h"
+#include "present_table.h"
 #include "quorril/quorril.h"
 
 namespace {
@@ -115,6 +117,70 @@ void DetFastFullRange(benchmark::State& state) {
 }
 void InvLiteral(benchmark::State& state) { Inverse<false>(state); }
 void InvFast(benchmark::State& state) { Inverse<true>(state); }
+
+// The present table against the library's, on 1 and 4 threads (the second argument)
+// and, for the determinant of order 25 on one thread, with each kernel the processor
+// runs (the third: 1 portable, 2 AVX2, 3 AVX-512). The inverse's part is the
+// determinant and the n^2 minors; the division and the stores are left out of both.
+using quorril::detail::FillOptions;
+using quorril::detail::Kernel;
+
+FillOptions Options(const benchmark::State& state) {
+  FillOptions options;
+  options.threads = static_cast<int>(state.range(1));
+  if (state.range(2) != 0) options.kernel = static_cast<Kernel>(state.range(2));
+  return options;
+}
+
+void DetPresent(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const FlatMatrix a = Worst(n);
+  PeakMemory peak;
+  for (auto _ : state) benchmark::DoNotOptimize(present::determinant(a.data(), n));
+  peak.Report(state);
+}
+void DetNew(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const FlatMatrix a = Worst(n);
+  const FillOptions options = Options(state);
+  if (!quorril::detail::kernel_runs(options.kernel)) {
+    state.SkipWithError("the processor does not run this kernel");
+    return;
+  }
+  PeakMemory peak;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(quorril::detail::expansion_determinant(a.data(), n, quorril::detail::kMaxTableOrder, options));
+  }
+  peak.Report(state);
+}
+void InvPresent(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const FlatMatrix a = Worst(n);
+  PeakMemory peak;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(present::determinant(a.data(), n));
+    benchmark::DoNotOptimize(present::minors(a.data(), n).data());
+  }
+  peak.Report(state);
+}
+void InvNew(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const FlatMatrix a = Worst(n);
+  const FillOptions options = Options(state);
+  PeakMemory peak;
+  for (auto _ : state) {
+    quorril::detail::CofactorExpansion expansion(a.data(), n, quorril::detail::kMaxTableOrder, options);
+    benchmark::DoNotOptimize(expansion.determinant());
+    benchmark::DoNotOptimize(expansion.minors().data());
+  }
+  peak.Report(state);
+}
+
+BENCHMARK(DetPresent)->DenseRange(24, 26)->Unit(benchmark::kMillisecond);
+BENCHMARK(DetNew)->ArgsProduct({{24, 25, 26}, {1, 4}, {0}})->Unit(benchmark::kMillisecond);
+BENCHMARK(DetNew)->ArgsProduct({{25}, {1}, {1, 2, 3}})->Unit(benchmark::kMillisecond);
+BENCHMARK(InvPresent)->DenseRange(20, 22)->Unit(benchmark::kMillisecond);
+BENCHMARK(InvNew)->ArgsProduct({{20, 21, 22}, {1, 4}, {0}})->Unit(benchmark::kMillisecond);
 
 BENCHMARK(DetLiteral)->DenseRange(8, 11)->Unit(benchmark::kMillisecond);
 BENCHMARK(DetFast)->DenseRange(8, 11)->Arg(16)->Arg(20)->Arg(22)->Arg(24)->Arg(25)->Arg(26)->Unit(benchmark::kMillisecond);

@@ -312,37 +312,74 @@ bool postfix_by_grammar(const std::u16string& text, std::u16string& postfix) {
   return descent.sum() && descent.pos == text.size();
 }
 
+namespace {
+
+// The classes of the scanned characters and the scanner's moves, as the transition
+// table of the expression language lists them (rows: the states 0 to 4).
+enum Class { kOpen, kClose, kOperand, kOperator, kOther };
+enum Move { kError, kPush, kClose_, kAppend, kOperator_ };
+
+Class class_of(char16_t c) {
+  switch (c) {
+    case u'(': return kOpen;
+    case u')': return kClose;
+    case u'A': case u'B': return kOperand;
+    case u'+': case u'-': case u'*': return kOperator;
+    default: return kOther;
+  }
+}
+
+struct Transition {
+  Move move;
+  int next;
+};
+
+constexpr Transition kTable[5][5] = {
+    // "("          ")"              "A"/"B"          operator             other
+    {{kPush, 1}, {kError, 0}, {kAppend, 3}, {kError, 0}, {kError, 0}},          // 0: start
+    {{kPush, 1}, {kError, 0}, {kAppend, 3}, {kError, 0}, {kError, 0}},          // 1: after "("
+    {{kError, 0}, {kClose_, 2}, {kError, 0}, {kOperator_, 4}, {kError, 0}},     // 2: after ")"
+    {{kError, 0}, {kClose_, 2}, {kError, 0}, {kOperator_, 4}, {kError, 0}},     // 3: after an operand
+    {{kPush, 1}, {kError, 0}, {kAppend, 3}, {kError, 0}, {kError, 0}},          // 4: after an operator
+};
+
+// How tightly an operator binds: a pending operator leaves the stack for an
+// incoming one that binds no tighter than it ("*" above "+" and "-").
+int binding(char16_t op) { return op == u'*' ? 2 : 1; }
+
+}  // namespace
+
 std::int16_t postfix_by_scan(const std::u16string& rewritten, std::u16string& res) {
-  // States: 0 start, 1 after "(", 2 after ")", 3 after an operand, 4 after an operator.
-  int state = 0;
   std::u16string stack;
   res.clear();
+  int state = 0;
   for (const char16_t c : rewritten) {
-    const bool wants_operand = state == 0 || state == 1 || state == 4;
-    if (wants_operand && c == u'(') {
-      stack.push_back(c);
-      state = 1;
-    } else if (wants_operand && (c == u'A' || c == u'B')) {
-      res.push_back(c);
-      state = 3;
-    } else if (!wants_operand && c == u')') {
-      while (!stack.empty() && stack.back() != u'(') {
-        res.push_back(stack.back());
+    const Transition t = kTable[state][class_of(c)];
+    switch (t.move) {
+      case kError:
+        return -1;
+      case kPush:
+        stack.push_back(c);
+        break;
+      case kAppend:
+        res.push_back(c);
+        break;
+      case kClose_:
+        // the operators down to the nearest "(" go to the output, top first; a ")"
+        // that finds no "(" under them is an error
+        for (; !stack.empty() && stack.back() != u'('; stack.pop_back()) res.push_back(stack.back());
+        if (stack.empty()) return -1;
         stack.pop_back();
-      }
-      if (stack.empty()) return -1;
-      stack.pop_back();
-      state = 2;
-    } else if (!wants_operand && (c == u'+' || c == u'-' || c == u'*')) {
-      while (!stack.empty() && stack.back() != u'(' && !(stack.back() != u'*' && c == u'*')) {
-        res.push_back(stack.back());
-        stack.pop_back();
-      }
-      stack.push_back(c);
-      state = 4;
-    } else {
-      return -1;
+        break;
+      case kOperator_:
+        while (!stack.empty() && stack.back() != u'(' && binding(stack.back()) >= binding(c)) {
+          res.push_back(stack.back());
+          stack.pop_back();
+        }
+        stack.push_back(c);
+        break;
     }
+    state = t.next;
   }
   return stack.empty() ? 1 : -1;
 }

@@ -1,240 +1,260 @@
 #include "cofactor_table.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cmath>
+#include <condition_variable>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
+#include <functional>
+#include <mutex>
 #include <new>
+#include <system_error>
+#include <thread>
 #include <utility>
-// GCC and clang run the lanes of a block in vector registers; other compilers (MSVC)
-// run them one after the other, with the same operations on each lane and so the
-// same bits. QUORRIL_PORTABLE_LANES picks the second form anywhere, to test it.
-#if (defined(__GNUC__) || defined(__clang__)) && !defined(QUORRIL_PORTABLE_LANES)
-#define QUORRIL_VECTOR_LANES 1
-#endif
-#if defined(QUORRIL_VECTOR_LANES) && defined(__SSE2__)
-#include <emmintrin.h>
+
+#include "fill_kernel.h"
+
+#if defined(__linux__)
+#include <sched.h>
+#include <sys/mman.h>
 #endif
 
 namespace quorril::detail {
 namespace {
 
-// Row r of the matrix is bit n-1-r of a subset mask: the rows of a subset in
-// ascending order are then its bits from the highest down, and the subsets that
-// share the bits above kLaneBits form a block of kLanes consecutive masks whose
-// leading terms (the rows of the shared high bits) are independent of one
-// another and run side by side in vector registers.
-constexpr int kLaneBits = 4;
-constexpr std::uint32_t kLanes = 1u << kLaneBits;
+// The table's masks: row r of the matrix is bit n-1-r, so the rows of a subset in
+// ascending order are its bits from the highest down (fill_kernel.h).
 
-constexpr int kWidth = 2;  // lanes per vector
-#if !defined(QUORRIL_VECTOR_LANES)
-struct Doubles {  // the running sums of kWidth lanes, each rounded to 32 bits when stored
-  float lane[kWidth];
+// --- The plan of one fill --------------------------------------------------------------------------------------
+
+// The coefficients the kernels read (FillPlan), built for one column sequence.
+struct Plan {
+  std::vector<double> coef;
+  std::vector<double> low;
+  FillPlan fill;
 };
-#elif defined(__SSE2__)
-using Doubles = __m128d;  // the same vector of two doubles, with the SSE2 conversions below
-using Floats = float __attribute__((vector_size(8)));
-#else
-using Doubles = double __attribute__((vector_size(16)));
-using Floats = float __attribute__((vector_size(8)));
-#endif
-constexpr int kVectors = kLanes / kWidth;
 
-inline int top_bit(std::uint32_t v) { return 31 - std::countl_zero(v); }
+// The number of group bits: up to 10 (1024 groups), leaving each group at least 64
+// blocks, so that a group is long enough to be worth a thread and short enough
+// that its own blocks stay in the processor's cache while it is filled.
+int group_bits(int n) { return std::clamp(n - kLaneBits - 6, 0, 10); }
 
-// One term of an expansion sum: the running sum rounded to 32 bits when stored.
-inline float add_term(float s, double term, bool negative) {
-  return static_cast<float>(negative ? double{s} - term : double{s} + term);
-}
-
-// The value of subset `mask` (two rows or more) from the values of its children.
-float subset_value(const float* a, int n, const int* col_of, const float* table, std::uint32_t mask) {
-  const int col = col_of[std::popcount(mask)];
-  float s = 0.0f;
-  bool negative = false;
-  for (std::uint32_t rest = mask; rest != 0;) {
-    const int b = top_bit(rest);
-    rest ^= 1u << b;
-    s = add_term(s, double{a[(n - 1 - b) * n + col]} * double{table[mask ^ (1u << b)]}, negative);
-    negative = !negative;
-  }
-  return s;
-}
-
-// One term of a high row in every lane: s = round32(s +- c * child), the child
-// block read as floats.
-template <bool subtract>
-inline void add_high_term(Doubles* s, const double* c, const float* child) {
-#if !defined(QUORRIL_VECTOR_LANES)
-  for (int q = 0; q < kVectors; ++q) {
-    for (int i = 0; i < kWidth; ++i) {
-      s[q].lane[i] = add_term(s[q].lane[i], c[kWidth * q + i] * double{child[kWidth * q + i]}, subtract);
-    }
-  }
-#elif defined(__SSE2__)
-  // Four floats at a time, widened in two halves.
-  for (int q = 0; q < kVectors; q += 2) {
-    const __m128 v = _mm_loadu_ps(child + kWidth * q);
-    const Doubles low = _mm_loadu_pd(c + kWidth * q) * _mm_cvtps_pd(v);
-    const Doubles high = _mm_loadu_pd(c + kWidth * (q + 1)) * _mm_cvtps_pd(_mm_movehl_ps(v, v));
-    s[q] = _mm_cvtps_pd(_mm_cvtpd_ps(subtract ? s[q] - low : s[q] + low));
-    s[q + 1] = _mm_cvtps_pd(_mm_cvtpd_ps(subtract ? s[q + 1] - high : s[q + 1] + high));
-  }
-#else
-  for (int q = 0; q < kVectors; ++q) {
-    Floats v;
-    Doubles coefficient;
-    std::memcpy(&v, child + kWidth * q, sizeof v);
-    std::memcpy(&coefficient, c + kWidth * q, sizeof coefficient);
-    const Doubles term = coefficient * __builtin_convertvector(v, Doubles);
-    const Doubles sum = subtract ? s[q] - term : s[q] + term;
-    s[q] = __builtin_convertvector(__builtin_convertvector(sum, Floats), Doubles);
-  }
-#endif
-}
-
-// The terms of the low rows of lane x of a block, from its bit b down: the rows
-// of the lanes below come from `out`, which holds them already. c[x*kLaneBits + b]
-// is the signed coefficient of the row of bit b in lane x (see fill_table).
-template <std::uint32_t x, int b>
-inline float low_terms(float v, const double* c, const float* out) {
-  if constexpr (b < 0) {
-    return v;
-  } else if constexpr (((x >> b) & 1u) != 0) {
-    const double term = c[x * kLaneBits + b] * double{out[x ^ (1u << b)]};
-    return low_terms<x, b - 1>(static_cast<float>(double{v} + term), c, out);
-  } else {
-    return low_terms<x, b - 1>(v, c, out);
-  }
-}
-
-// All lanes of a block in ascending order, as straight-line code.
-template <std::uint32_t... x>
-inline void low_lanes(float* out, const float* lane, const double* c, std::integer_sequence<std::uint32_t, x...>) {
-  ((out[x] = low_terms<x, kLaneBits - 1>(lane[x], c, out)), ...);
-}
-
-// Fills table[S] for every subset S of the n rows with `first_level` to
-// `last_level` rows (the others are left alone; those below hold their values),
-// in increasing order of S, so that S without any one row is ready before S.
-// col_of[k] is the column expanded with k rows left (k = 1..last_level).
-void fill_table(const float* a, int n, const int* col_of, float* table, int first_level, int last_level) {
-  const std::uint32_t size = 1u << n;
-  const auto scalar = [&](std::uint32_t mask) {
-    const int k = std::popcount(mask);
-    if (k == 0 || k < first_level || k > last_level) return;
-    table[mask] = k == 1 ? a[(n - 1 - top_bit(mask)) * n + col_of[1]] : subset_value(a, n, col_of, table, mask);
-  };
-  if (n < kLaneBits + 2) {
-    for (std::uint32_t mask = 1; mask < size; ++mask) scalar(mask);
-    return;
-  }
-
-  // coef[(h*n + r)*kLanes + x]: a[r][col_of[h + popcount(x)]],
-  // the element of row r in a subset of the block with h high bits and low bits x.
-  std::vector<double> coef(static_cast<std::size_t>(n + 1) * n * kLanes);
+Plan make_plan(const float* a, int n, const int* col_of, int first_level, int last_level) {
+  Plan p;
+  const int block_bits = std::max(0, n - kLaneBits);
+  p.fill = FillPlan{a, n, col_of, first_level, last_level, block_bits - group_bits(n), nullptr, nullptr};
+  if (n < kLaneBits + 2) return p;  // mask by mask: no blocks
+  const auto in_range = [&](int k) { return k >= 1 && k <= last_level; };
+  p.coef.resize(static_cast<std::size_t>(n + 1) * n * kLanes);
   for (int h = 0; h <= n; ++h) {
     for (int r = 0; r < n; ++r) {
       for (std::uint32_t x = 0; x < kLanes; ++x) {
         const int k = h + std::popcount(x);
-        coef[(static_cast<std::size_t>(h) * n + r) * kLanes + x] = k >= 1 && k <= last_level ? a[r * n + col_of[k]] : 0.0f;
+        p.coef[(static_cast<std::size_t>(h) * n + r) * kLanes + x] = in_range(k) ? a[r * n + col_of[k]] : 0.0f;
       }
     }
   }
-
-  // low[(h*kLanes + x)*kLaneBits + b]: the coefficient of the row of bit b in lane x
-  // of a block with h high bits, with the sign of its position in the subset,
-  // h + the bits of x above b, folded in. Adding (-c)*d gives the bits of
-  // subtracting c*d: IEEE subtraction is addition of the negated operand, and
-  // the product's magnitude does not depend on the signs.
-  std::vector<double> low(static_cast<std::size_t>(n + 1) * kLanes * kLaneBits);
+  // The sign of a low row's term is that of its position in the subset: h + the
+  // bits of x above it.
+  p.low.resize(static_cast<std::size_t>(n + 1) * kLanes * kLaneBits);
   for (int h = 0; h <= n; ++h) {
     for (std::uint32_t x = 0; x < kLanes; ++x) {
       const int k = h + std::popcount(x);
-      if (k < 1 || k > last_level) continue;
+      if (!in_range(k)) continue;
       for (int b = 0; b < kLaneBits; ++b) {
         if (((x >> b) & 1u) == 0) continue;
         const int position = h + std::popcount(x >> (b + 1));
         const double c = a[(n - 1 - b) * n + col_of[k]];
-        low[(static_cast<std::size_t>(h) * kLanes + x) * kLaneBits + b] = position % 2 == 0 ? c : -c;
+        p.low[(static_cast<std::size_t>(h) * kLanes + x) * kLaneBits + b] = position % 2 == 0 ? c : -c;
       }
     }
   }
-
-  for (std::uint32_t high = 0; high < size; high += kLanes) {
-    const int h = std::popcount(high);
-    if (h + kLaneBits < first_level || h > last_level) continue;  // no subset of the block is in range
-    if (h < 2) {
-      for (std::uint32_t x = 0; x < kLanes; ++x) scalar(high + x);
-      continue;
-    }
-    // Terms of the rows of the high bits, all lanes at once: each child block
-    // (high without one bit) is ready.
-    Doubles s[kVectors] = {};
-    const double* rows = &coef[static_cast<std::size_t>(h) * n * kLanes];
-    // The signs alternate from + for the first row: two terms per round.
-    for (std::uint32_t rest = high; rest != 0;) {
-      int b = top_bit(rest);
-      rest ^= 1u << b;
-      add_high_term<false>(s, rows + (n - 1 - b) * kLanes, table + (high ^ (1u << b)));
-      if (rest == 0) break;
-      b = top_bit(rest);
-      rest ^= 1u << b;
-      add_high_term<true>(s, rows + (n - 1 - b) * kLanes, table + (high ^ (1u << b)));
-    }
-    // Terms of the rows of the low bits, lane by lane: they use the lanes below,
-    // which are finished first.
-    float lane[kLanes];
-    for (int q = 0; q < kVectors; ++q) {
-#if defined(QUORRIL_VECTOR_LANES)
-      const Floats v = __builtin_convertvector(s[q], Floats);
-      std::memcpy(lane + kWidth * q, &v, sizeof v);
-#else
-      for (int i = 0; i < kWidth; ++i) lane[kWidth * q + i] = s[q].lane[i];
-#endif
-    }
-    float* out = table + high;
-    if (h >= first_level && h + kLaneBits <= last_level) {  // every lane of the block in range
-      low_lanes(out, lane, &low[static_cast<std::size_t>(h) * kLanes * kLaneBits],
-                std::make_integer_sequence<std::uint32_t, kLanes>{});
-      continue;
-    }
-    for (std::uint32_t x = 0; x < kLanes; ++x) {
-      const int k = h + std::popcount(x);
-      if (k < first_level || k > last_level) continue;
-      float v = lane[x];
-      const int col = col_of[k];
-      bool neg = (h & 1) != 0;
-      for (std::uint32_t rest = x; rest != 0;) {
-        const int b = top_bit(rest);
-        rest ^= 1u << b;
-        v = add_term(v, double{a[(n - 1 - b) * n + col]} * double{out[x ^ (1u << b)]}, neg);
-        neg = !neg;
-      }
-      out[x] = v;
-    }
-  }
+  p.fill.coef = p.coef.data();
+  p.fill.low = p.low.data();
+  return p;
 }
 
+// --- The kernels -----------------------------------------------------------------------------------------------
+
+#if defined(QUORRIL_KERNEL_X86)
+bool cpu_has_avx2() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+}
+bool cpu_has_avx512() {
+  __builtin_cpu_init();
+  return cpu_has_avx2() && __builtin_cpu_supports("avx512f");
+}
+#endif
+
+FillGroups kernel_for(Kernel kernel) {
+#if defined(QUORRIL_KERNEL_X86)
+  // Checked once, when the library is first used: the processor does not change.
+  static const bool avx2 = cpu_has_avx2();
+  static const bool avx512 = cpu_has_avx512();
+  switch (kernel) {
+    case Kernel::avx512:
+      return avx512 ? kernel_avx512::fill_groups : nullptr;
+    case Kernel::avx2:
+      return avx2 ? kernel_avx2::fill_groups : nullptr;
+    case Kernel::best:
+#if !defined(QUORRIL_PORTABLE_LANES)
+      if (avx512) return kernel_avx512::fill_groups;
+      if (avx2) return kernel_avx2::fill_groups;
+#endif
+      return kernel_portable::fill_groups;
+    case Kernel::portable:
+      return kernel_portable::fill_groups;
+  }
+  return nullptr;
+#else
+  return kernel == Kernel::best || kernel == Kernel::portable ? kernel_portable::fill_groups : nullptr;
+#endif
+}
+
+// --- Threads ---------------------------------------------------------------------------------------------------
+
+// A fill of fewer terms than this stays on the calling thread: starting threads
+// would cost more than they save.
+constexpr double kParallelTerms = double{1 << 20};
+
+// The terms of the levels first..last of an order-n table: k * C(n, k) each.
+double terms(int n, int first_level, int last_level) {
+  double total = 0.0;
+  double binomial = 1.0;  // C(n, k)
+  for (int k = 1; k <= std::min(n, last_level); ++k) {
+    binomial = binomial * (n - k + 1) / k;
+    if (k >= first_level) total += k * binomial;
+  }
+  return total;
+}
+
+// One piece of work: up to kMaxGroups groups with the same number of group bits
+// (the round), filled in step by one thread. A round's groups depend only on the
+// rounds before it.
+struct Item {
+  std::uint32_t groups[kMaxGroups];
+  int count;
+  int round;
+};
+
+// The items of a fill in the order of their rounds; groups with no mask in the
+// level range are left out. A thread fills kMaxGroups groups in step where the
+// round has enough of them for every thread, fewer where it has not.
+std::vector<Item> schedule(int n, int first_level, int last_level, int threads) {
+  const int bits = group_bits(n);
+  const int middle = std::max(0, n - kLaneBits) - bits;
+  std::vector<Item> items;
+  std::vector<std::uint32_t> groups;
+  for (int round = 0; round <= bits; ++round) {
+    // a group's masks have round..round+middle+kLaneBits rows
+    if (round > last_level || round + middle + kLaneBits < first_level) continue;
+    groups.clear();
+    for (std::uint32_t g = 0; g < (1u << bits); ++g) {
+      if (std::popcount(g) == round) groups.push_back(g);
+    }
+    const int size = static_cast<int>(groups.size());
+    int step = kMaxGroups;
+    while (step > 1 && size < step * threads) step /= 2;
+    for (int i = 0; i < size; i += step) {
+      Item item{{}, std::min(step, size - i), round};
+      for (int k = 0; k < item.count; ++k) item.groups[k] = groups[static_cast<std::size_t>(i + k)];
+      items.push_back(item);
+    }
+  }
+  return items;
+}
+
+// Runs the items on `threads` threads: the calling one and threads of its own,
+// which end with the call. An item waits until every earlier round is finished.
+void run(const FillPlan& plan, float* table, FillGroups fill, const std::vector<Item>& items, int threads) {
+  if (threads <= 1 || items.size() <= 1) {
+    for (const Item& item : items) fill(plan, table, item.groups, item.count);
+    return;
+  }
+  const int rounds = items.back().round + 1;
+  std::vector<int> unfinished(static_cast<std::size_t>(rounds), 0);
+  for (const Item& item : items) ++unfinished[static_cast<std::size_t>(item.round)];
+  std::atomic<std::size_t> next{0};
+  std::mutex mutex;
+  std::condition_variable finished;
+  const auto before_done = [&](int round) {
+    return std::all_of(unfinished.begin(), unfinished.begin() + round, [](int left) { return left == 0; });
+  };
+  const auto work = [&] {
+    for (std::size_t i = next++; i < items.size(); i = next++) {
+      const Item& item = items[i];
+      {
+        std::unique_lock lock(mutex);
+        finished.wait(lock, [&] { return before_done(item.round); });
+      }
+      fill(plan, table, item.groups, item.count);
+      const std::lock_guard lock(mutex);
+      if (--unfinished[static_cast<std::size_t>(item.round)] == 0) finished.notify_all();
+    }
+  };
+  std::vector<std::thread> workers;
+  const int extra = std::min<int>(threads, static_cast<int>(items.size())) - 1;
+  workers.reserve(static_cast<std::size_t>(extra));
+  try {
+    for (int t = 0; t < extra; ++t) workers.emplace_back(work);
+  } catch (const std::system_error&) {
+    // no more threads to be had: those started and this one do the work
+  }
+  work();
+  for (std::thread& worker : workers) worker.join();
+}
+
+// Fills table[S] for every subset S of the n rows with `first_level` to
+// `last_level` rows (the others are left alone; those below hold their values).
+// col_of[k] is the column expanded with k rows left (k = 1..last_level).
+void fill_table(const float* a, int n, const int* col_of, float* table, int first_level, int last_level,
+                FillOptions options) {
+  const Plan plan = make_plan(a, n, col_of, first_level, last_level);
+  FillGroups fill = kernel_for(options.kernel);
+  if (fill == nullptr) fill = kernel_for(Kernel::best);
+  int threads = options.threads;
+  if (threads <= 0) threads = terms(n, first_level, last_level) >= kParallelTerms ? library_threads() : 1;
+  run(plan.fill, table, fill, schedule(n, first_level, last_level, threads), threads);
+}
+
+// --- The table -------------------------------------------------------------------------------------------------
+
 constexpr std::align_val_t kTableAlignment{64};
+
+#if defined(__linux__)
+// Large tables are mapped on their own, in 2 MiB pages where the kernel grants them:
+// the first touch of a 4 KiB page costs a fault, which for 2^25 floats is a third of
+// the time of the whole determinant.
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+
+float* map_table(std::size_t bytes) {
+  void* raw = mmap(nullptr, bytes + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (raw == MAP_FAILED) return nullptr;
+  const auto start = reinterpret_cast<std::uintptr_t>(raw);
+  const std::uintptr_t aligned = (start + kHugePage - 1) & ~(std::uintptr_t{kHugePage} - 1);
+  if (aligned > start) munmap(raw, aligned - start);
+  if (const std::size_t tail = start + bytes + kHugePage - (aligned + bytes); tail > 0) {
+    munmap(reinterpret_cast<void*>(aligned + bytes), tail);
+  }
+  madvise(reinterpret_cast<void*>(aligned), bytes, MADV_HUGEPAGE);  // a hint: 4 KiB pages where it fails
+  return reinterpret_cast<float*>(aligned);
+}
+#endif
 
 // 2^n floats aligned to the cache line, so that a block of lanes is one line; null
 // when the memory is not there. The aligned operator new is the portable form: the
 // Windows C runtime has no aligned_alloc.
-float* allocate_table(int n) {
+TablePtr allocate_table(int n) {
   const std::size_t bytes = std::max<std::size_t>(64, (std::size_t{1} << n) * sizeof(float));
-  return static_cast<float*>(::operator new(bytes, kTableAlignment, std::nothrow));
+#if defined(__linux__)
+  if (bytes >= kHugePage) return TablePtr{map_table(bytes), FreeTable{bytes}};
+#endif
+  return TablePtr{static_cast<float*>(::operator new(bytes, kTableAlignment, std::nothrow)), FreeTable{bytes}};
 }
-
-void free_table(float* table) { ::operator delete(table, kTableAlignment); }
-
-struct FreeTable {
-  void operator()(float* table) const { free_table(table); }
-};
-using TablePtr = std::unique_ptr<float[], FreeTable>;
 
 // The columns of the determinant: column n-k with k rows left.
 std::vector<int> determinant_columns(int n) {
@@ -243,7 +263,44 @@ std::vector<int> determinant_columns(int n) {
   return col_of;
 }
 
+// The columns of the minors without column j: n-k while k <= n-1-j, then n-1-k.
+std::vector<int> minor_columns(int n, int j) {
+  std::vector<int> col_of(static_cast<std::size_t>(n) + 1);
+  for (int k = 1; k < n; ++k) col_of[k] = k <= n - 1 - j ? n - k : n - 1 - k;
+  return col_of;
+}
+
 }  // namespace
+
+bool kernel_runs(Kernel kernel) { return kernel_for(kernel) != nullptr; }
+
+int library_threads() {
+#if defined(_MSC_VER)
+#pragma warning(suppress : 4996)  // getenv: the environment is only read
+#endif
+  if (const char* text = std::getenv("QUORRIL_THREADS")) {
+    char* end = nullptr;
+    const long count = std::strtol(text, &end, 10);
+    if (end != text && *end == '\0' && count >= 1 && count <= 256) return static_cast<int>(count);
+  }
+  unsigned available = std::thread::hardware_concurrency();
+#if defined(__linux__)
+  // The processors this process may run on, which a container or taskset can make fewer.
+  cpu_set_t allowed;
+  if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) available = static_cast<unsigned>(CPU_COUNT(&allowed));
+#endif
+  return static_cast<int>(std::clamp(available, 1u, 8u));
+}
+
+void FreeTable::operator()(float* table) const {
+#if defined(__linux__)
+  if (bytes >= kHugePage) {
+    munmap(table, bytes);
+    return;
+  }
+#endif
+  ::operator delete(table, kTableAlignment);
+}
 
 // m <- a without row i and column j (a is n x n, m is (n-1) x (n-1)).
 void cut_minor(const float* a, int n, int i, int j, float* m) {
@@ -255,11 +312,11 @@ void cut_minor(const float* a, int n, int i, int j, float* m) {
   }
 }
 
-float expansion_determinant(const float* a, int n, int max_table_order) {
+float expansion_determinant(const float* a, int n, int max_table_order, FillOptions options) {
   if (n == 1) return a[0];
   if (n <= max_table_order) {
-    if (const TablePtr table{allocate_table(n)}) {
-      fill_table(a, n, determinant_columns(n).data(), table.get(), 1, n);
+    if (const TablePtr table = allocate_table(n)) {
+      fill_table(a, n, determinant_columns(n).data(), table.get(), 1, n, options);
       return table[(std::size_t{1} << n) - 1];
     }
     max_table_order = n - 1;  // no memory for this table: try smaller ones below
@@ -270,44 +327,32 @@ float expansion_determinant(const float* a, int n, int max_table_order) {
   float s = 0.0f;
   for (int i = 0; i < n; ++i) {
     cut_minor(a, n, i, 0, minor.data());
-    const float d = expansion_determinant(minor.data(), m, max_table_order);
-    s = add_term(s, double{a[i * n]} * double{d}, i % 2 != 0);
+    const double term = double{a[i * n]} * double{expansion_determinant(minor.data(), m, max_table_order, options)};
+    s = static_cast<float>(i % 2 != 0 ? double{s} - term : double{s} + term);
     if (!std::isfinite(s)) return s;  // the expansion stops here too
   }
   return s;
 }
 
-CofactorExpansion::CofactorExpansion(const float* a, int n, int max_table_order)
-    : a_(a, a + static_cast<std::size_t>(n) * n), n_(n), max_table_order_(max_table_order) {}
-
-CofactorExpansion::~CofactorExpansion() { free_table(table_); }
-
-float CofactorExpansion::determinant() {
-  if (n_ <= max_table_order_) table_ = allocate_table(n_);
-  if (table_ == nullptr) return expansion_determinant(a_.data(), n_, std::min(max_table_order_, n_ - 1));
-  fill_table(a_.data(), n_, determinant_columns(n_).data(), table_, 1, n_);
-  return table_[(std::size_t{1} << n_) - 1];
+CofactorExpansion::CofactorExpansion(const float* a, int n, int max_table_order, FillOptions options)
+    : a_(a, a + static_cast<std::size_t>(n) * n), n_(n), max_table_order_(max_table_order), options_(options) {
+  if (n <= max_table_order) table_ = allocate_table(n);
+  if (table_ == nullptr) {
+    determinant_ = expansion_determinant(a_.data(), n, std::min(max_table_order, n - 1), options);
+    return;
+  }
+  fill_table(a_.data(), n, determinant_columns(n).data(), table_.get(), 1, n, options);
+  determinant_ = table_[(std::size_t{1} << n) - 1];
 }
 
-std::vector<float> CofactorExpansion::minors() {
+const std::vector<float>& CofactorExpansion::minors() {
+  if (!minors_.empty()) return minors_;
   const int n = n_;
-  std::vector<float> result(static_cast<std::size_t>(n) * n);
+  minors_.resize(static_cast<std::size_t>(n) * n);
   if (table_ != nullptr) {
-    // Column j = 0 reads the determinant's table. For column j >= 1 the levels of
-    // n-j rows and more change to column n-1-k; they are recomputed in place,
-    // lowest first, over the levels below, which still hold the determinant's
-    // values (column j-1 changed only the levels of n-j+1 rows and more). The
-    // whole set is no minor of order n-1 and stays as it is.
-    const std::uint32_t all = (std::uint32_t{1} << n) - 1;
-    std::vector<int> col_of(static_cast<std::size_t>(n) + 1);
-    for (int j = 0; j < n; ++j) {
-      if (j > 0) {
-        for (int k = 1; k < n; ++k) col_of[k] = k <= n - 1 - j ? n - k : n - 1 - k;
-        fill_table(a_.data(), n, col_of.data(), table_, n - j, n - 1);
-      }
-      for (int i = 0; i < n; ++i) result[i * n + j] = table_[all ^ (1u << (n - 1 - i))];
-    }
-    return result;
+    minors_from_table();
+    table_.reset();  // its upper levels no longer hold the determinant's values
+    return minors_;
   }
   // Too large for a table: each minor on its own.
   const int m = n - 1;
@@ -315,10 +360,82 @@ std::vector<float> CofactorExpansion::minors() {
   for (int i = 0; i < n; ++i) {
     for (int j = 0; j < n; ++j) {
       cut_minor(a_.data(), n, i, j, minor.data());
-      result[i * n + j] = expansion_determinant(minor.data(), m, std::min(max_table_order_, m));
+      minors_[static_cast<std::size_t>(i) * n + j] =
+          expansion_determinant(minor.data(), m, std::min(max_table_order_, m), options_);
     }
   }
-  return result;
+  return minors_;
+}
+
+// Column j = 0 reads the determinant's table. For column j >= 1 the levels of n-j
+// rows and more change to column n-1-k; they are recomputed, lowest first, over the
+// levels below, which hold the determinant's values. So a table that served column
+// j' < j (which changed only levels of n-j'+1 rows and more, all refilled now) serves
+// column j as well as the determinant's own: each thread takes a copy of the
+// determinant's table and fills its columns on it in ascending order, on its own.
+// The whole set is no minor of order n-1 and stays as it is.
+void CofactorExpansion::minors_from_table() {
+  const int n = n_;
+  const std::uint32_t all = (std::uint32_t{1} << n) - 1;
+  const auto read_column = [&](const float* table, int j) {
+    for (int i = 0; i < n; ++i) minors_[static_cast<std::size_t>(i) * n + j] = table[all ^ (1u << (n - 1 - i))];
+  };
+  read_column(table_.get(), 0);
+  double total = 0.0;
+  for (int j = 1; j < n; ++j) total += terms(n, n - j, n - 1);
+  int threads = options_.threads > 0 ? options_.threads : (total >= kParallelTerms ? library_threads() : 1);
+  threads = std::clamp(threads, 1, n - 1);
+  // Where the copies do not fit in the budget, the threads share each column's fill
+  // instead, in place.
+  const std::size_t bytes = (std::size_t{1} << n) * sizeof(float);
+  if (threads > 1 && static_cast<std::size_t>(threads - 1) > options_.copy_budget / bytes) {
+    for (int j = 1; j < n; ++j) {
+      fill_table(a_.data(), n, minor_columns(n, j).data(), table_.get(), n - j, n - 1, FillOptions{threads, options_.kernel});
+      read_column(table_.get(), j);
+    }
+    return;
+  }
+
+  // The columns of each thread: the largest first, each to the thread with the least work so far.
+  std::vector<std::vector<int>> columns(static_cast<std::size_t>(threads));
+  std::vector<double> work(static_cast<std::size_t>(threads), 0.0);
+  for (int j = n - 1; j >= 1; --j) {
+    const auto t = static_cast<std::size_t>(std::min_element(work.begin(), work.end()) - work.begin());
+    columns[t].push_back(j);
+    work[t] += terms(n, n - j, n - 1);
+  }
+  // One table per thread: the determinant's own for this one, copies for the others
+  // (fewer threads when the memory for a copy is not there).
+  std::vector<TablePtr> copies;
+  for (int t = 1; t < threads; ++t) {
+    TablePtr copy = allocate_table(n);
+    if (copy == nullptr) break;
+    copies.push_back(std::move(copy));
+  }
+  const auto fill_columns = [&](float* table, std::vector<int>& mine) {
+    std::sort(mine.begin(), mine.end());
+    for (const int j : mine) {
+      fill_table(a_.data(), n, minor_columns(n, j).data(), table, n - j, n - 1, FillOptions{1, options_.kernel});
+      read_column(table, j);
+    }
+  };
+  for (std::size_t t = copies.size() + 1; t < columns.size(); ++t) {  // no copy: this thread fills those
+    columns[0].insert(columns[0].end(), columns[t].begin(), columns[t].end());
+  }
+  // The copies are taken before this thread changes its table.
+  for (TablePtr& copy : copies) std::memcpy(copy.get(), table_.get(), bytes);
+  std::vector<std::thread> workers;
+  std::size_t started = 0;
+  try {
+    for (; started < copies.size(); ++started) {
+      workers.emplace_back(fill_columns, copies[started].get(), std::ref(columns[started + 1]));
+    }
+  } catch (const std::system_error&) {
+    // no more threads to be had: this one fills the columns of those not started, below
+  }
+  fill_columns(table_.get(), columns[0]);
+  for (std::size_t t = started; t < copies.size(); ++t) fill_columns(copies[t].get(), columns[t + 1]);
+  for (std::thread& worker : workers) worker.join();
 }
 
 }  // namespace quorril::detail

@@ -15,7 +15,8 @@
 //                stored back into s).
 // Every node of the expansion tree with row set S repeats exactly these steps,
 // so evaluating each S once gives the same bits as the expansion, at n*2^(n-1)
-// terms instead of n! calls.
+// terms instead of n! calls. Each value's sum is formed in this one order
+// whichever thread or vector unit forms it, so the bits do not depend on either.
 //
 // A stored value that is not finite stays not finite in every sum above it
 // (inf + x is inf or NaN, 0 * inf and inf - inf are NaN), and a non-finite
@@ -34,7 +35,8 @@
 // until the remaining minors fit; this gives the same bits at the expansion's cost
 // for those top levels.
 
-#include <cstdint>
+#include <cstddef>
+#include <memory>
 #include <vector>
 
 namespace quorril::detail {
@@ -42,34 +44,68 @@ namespace quorril::detail {
 // The largest order held in one table: 2^26 floats, 256 MiB.
 inline constexpr int kMaxTableOrder = 26;
 
+// The instruction sets a table can be filled with. `best` is the widest that the
+// processor runs; the others are there for the tests and the benchmark, which
+// compare them.
+enum class Kernel { best, portable, avx2, avx512 };
+
+// Whether this processor runs `kernel` (`best` and `portable` always).
+bool kernel_runs(Kernel kernel);
+
+// How a table is filled. threads = 0 is the library's choice: QUORRIL_THREADS
+// when it is set to a positive number, else the processor's threads up to 8,
+// and one thread for tables too small to pay for more. A positive count is used
+// as it is, also for small tables. The minors give each thread beyond the first a
+// copy of the table when all of those fit in copy_budget bytes (order 23 on 8
+// threads: 7 x 32 MiB), and otherwise share the fill of each column in place.
+struct FillOptions {
+  int threads = 0;
+  Kernel kernel = Kernel::best;
+  std::size_t copy_budget = std::size_t{256} << 20;
+};
+
+// The threads the library uses for a large table (QUORRIL_THREADS or the machine's, up to 8).
+int library_threads();
+
+// Frees a table of `bytes` bytes the way it was allocated.
+struct FreeTable {
+  std::size_t bytes = 0;
+  void operator()(float* table) const;
+};
+using TablePtr = std::unique_ptr<float[], FreeTable>;
+
 // The determinant of the n x n matrix `a` (row-major, n >= 1), with the bits of
 // the cofactor expansion. Not finite when the expansion meets a non-finite sum
 // (for n >= 2).
-float expansion_determinant(const float* a, int n, int max_table_order = kMaxTableOrder);
+float expansion_determinant(const float* a, int n, int max_table_order = kMaxTableOrder, FillOptions options = {});
 
 // m <- the minor of the n x n matrix a without row i and column j.
 void cut_minor(const float* a, int n, int i, int j, float* m);
 
 // The determinant of a matrix together with the determinants of all its minors of
-// order n-1, each with the bits of the cofactor expansion.
+// order n-1, each with the bits of the cofactor expansion. For example:
+//   CofactorExpansion e(a, n);
+//   if (e.determinant() != 0.0f) { const std::vector<float>& m = e.minors(); ... }
 class CofactorExpansion {
  public:
-  // Copies the n*n elements of a (n >= 2).
-  CofactorExpansion(const float* a, int n, int max_table_order = kMaxTableOrder);
-  ~CofactorExpansion();
-  CofactorExpansion(const CofactorExpansion&) = delete;
-  CofactorExpansion& operator=(const CofactorExpansion&) = delete;
+  // Copies the n*n elements of a (n >= 2) and computes the determinant.
+  CofactorExpansion(const float* a, int n, int max_table_order = kMaxTableOrder, FillOptions options = {});
 
-  float determinant();
-  // minor[i*n + j]: the determinant of a without row i and column j. Call after
-  // determinant(), once.
-  std::vector<float> minors();
+  float determinant() const { return determinant_; }
+  // minor[i*n + j]: the determinant of a without row i and column j; computed on
+  // the first call, which also frees the determinant's table.
+  const std::vector<float>& minors();
 
  private:
+  void minors_from_table();
+
   std::vector<float> a_;
   int n_;
   int max_table_order_;
-  float* table_ = nullptr;  // the determinant's table, when it fits
+  FillOptions options_;
+  TablePtr table_;  // the determinant's table, when it fits, until the minors are computed
+  float determinant_;
+  std::vector<float> minors_;  // empty until minors() computes them
 };
 
 }  // namespace quorril::detail

@@ -28,11 +28,11 @@ using quorril::Status;
 // The literal expansion is slow without optimisation and under the sanitizers:
 // run fewer of its larger cases there.
 #if defined(__has_feature)
-#if __has_feature(address_sanitizer)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
 #define QUORRIL_TEST_SANITIZED 1
 #endif
 #endif
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 #define QUORRIL_TEST_SANITIZED 1
 #endif
 #if defined(QUORRIL_TEST_SANITIZED) || !defined(NDEBUG)
@@ -350,6 +350,53 @@ TEST(FastVsLiteral, LargerTablesAgreeWithOneLiteralLevelOverSmallerOnes) {
     EXPECT_EQ(Bits(hybrid.determinant()), Bits(det)) << where;
     const std::vector<float> m = hybrid.minors();
     for (std::size_t i = 0; i < m.size(); ++i) EXPECT_EQ(Bits(m[i]), Bits(minors[i])) << where << ", minor " << i;
+  }
+}
+
+TEST(FastVsLiteral, EveryKernelAndThreadCountGivesTheBitsOfOne) {
+  // Kernels and threads change only who forms each sum: against the portable
+  // kernel on one thread, from the orders filled mask by mask to tables split
+  // into many groups, with sums that overflow among them. A kernel that the
+  // processor does not run is left out.
+  using quorril::detail::CofactorExpansion;
+  using quorril::detail::FillOptions;
+  using quorril::detail::Kernel;
+  using quorril::detail::kMaxTableOrder;
+  // Both not finite (the bits of a NaN are not kept), or the same bits.
+  const auto same = [](float x, float y) {
+    return std::isfinite(x) || std::isfinite(y) ? Bits(x) == Bits(y) : true;
+  };
+  Generator g(8);
+  const int threads[] = {0, 1, 3, 8};
+  for (const int n : {2, 5, 6, 7, 10, 13, 16, kReduced ? 17 : 19}) {
+    for (int k = 0; k < 3; ++k) {
+      const FlatMatrix a = k == 0 ? g.Small(n) : k == 1 ? g.Matrix(n, [&] {
+        const int x = g.Int(-9, 8);
+        return static_cast<float>(x < 0 ? x : x + 1);
+      })
+                                                       : g.Extreme(n);
+      const bool with_minors = n <= 13;
+      CofactorExpansion reference(a.data(), n, kMaxTableOrder, FillOptions{1, Kernel::portable});
+      const std::vector<float> minors = with_minors ? reference.minors() : std::vector<float>{};
+      for (const Kernel kernel : {Kernel::best, Kernel::portable, Kernel::avx2, Kernel::avx512}) {
+        if (!quorril::detail::kernel_runs(kernel)) continue;
+        for (const int t : threads) {
+          const std::string where = Describe(a, static_cast<std::int16_t>(n)) + ", kernel " +
+                                    std::to_string(static_cast<int>(kernel)) + ", threads " + std::to_string(t);
+          CofactorExpansion e(a.data(), n, kMaxTableOrder, FillOptions{t, kernel});
+          EXPECT_TRUE(same(e.determinant(), reference.determinant())) << where;
+          if (!with_minors) continue;
+          // the minors on copies of the table, and (no memory for copies) in place
+          for (const std::size_t budget : {FillOptions{}.copy_budget, std::size_t{0}}) {
+            CofactorExpansion f(a.data(), n, kMaxTableOrder, FillOptions{t, kernel, budget});
+            const std::vector<float>& m = f.minors();
+            for (std::size_t i = 0; i < m.size(); ++i) {
+              EXPECT_TRUE(same(m[i], minors[i])) << where << ", copy budget " << budget << ", minor " << i;
+            }
+          }
+        }
+      }
+    }
   }
 }
 

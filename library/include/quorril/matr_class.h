@@ -11,28 +11,61 @@ namespace quorril {
 
 // All matrix arithmetic and the expression language. The class keeps no state:
 // two objects, or two calls on one object, give the same result for the same
-// arguments. Counts and indices are 16-bit with overflow detection; every output
-// parameter (`result`) is written only when the status is Status::ok.
+// arguments, and calls from several threads at once do not interfere (the
+// determinant and the inverse of large orders start threads of their own for the
+// length of the call; QUORRIL_THREADS=N sets how many, 1 for none). Counts and
+// indices are 16-bit with overflow detection; every output parameter (`result`)
+// is written only when the status is Status::ok. Matrices are row-major
+// FlatMatrix arrays of at least rows x columns elements, sizes rows first.
 class QUORRIL_API MatrClass {
  public:
   // c <- a + b over n*m elements.
+  //   FlatMatrix a{1, 2, 3, 4}, b{4, 3, 2, 1}, c(4);
+  //   matr.sum_matr(a, b, c, 2, 2);  // c = {5, 5, 5, 5}
   [[nodiscard]] Status sum_matr(FlatMatrix& a, FlatMatrix& b, FlatMatrix& c, std::int16_t n, std::int16_t m);
   // c <- a - b over n*m elements.
+  //   matr.razn_matr(a, b, c, 2, 2);  // with a and b as above: c = {-3, -1, 1, 3}
   [[nodiscard]] Status razn_matr(FlatMatrix& a, FlatMatrix& b, FlatMatrix& c, std::int16_t n, std::int16_t m);
   // c (na x mb) <- a (na x ma) * b (ma x mb).
+  //   FlatMatrix a{1, 2, 3, 4, 5, 6}, b{1, 0, 0, 1, 1, 1}, c(4);  // 2 x 3 and 3 x 2
+  //   matr.umn_matr(a, b, c, 2, 3, 2);  // c = {4, 5, 10, 11}
   [[nodiscard]] Status umn_matr(FlatMatrix& a, FlatMatrix& b, FlatMatrix& c, std::int16_t na, std::int16_t ma,
                                 std::int16_t mb);
-  // +1 when x + y is even, -1 when it is odd.
+  // +1 when x + y is even, -1 when it is odd (the sign of the cofactor of row x, column y).
+  //   std::int16_t z = 0;
+  //   matr.zn(1, 2, z);  // z = -1
   [[nodiscard]] Status zn(std::int16_t x, std::int16_t y, std::int16_t& result);
-  // m2 <- the minor of the n x n matrix m1 without row i and column j.
+  // m2 <- the minor of the n x n matrix m1 without row i and column j ((n-1)^2 elements, row-major).
+  //   FlatMatrix m1{1, 2, 3, 4, 5, 6, 7, 8, 9}, m2(4);
+  //   matr.Mij(0, 1, m1, m2, 3);  // m2 = {4, 6, 7, 9}
   [[nodiscard]] Status Mij(std::int16_t i, std::int16_t j, FlatMatrix& m1, FlatMatrix& m2, std::int16_t n);
-  // The determinant of the n x n matrix a, by expansion along the first column.
+  // The determinant of the n x n matrix a, by expansion along the first column, its
+  // running sum rounded to 32 bits after every term (a is only read).
+  //   FlatMatrix a{2, 1, 0, 1, 3, 1, 0, 1, 4};
+  //   float d = 0;
+  //   matr.det_matr(a, 3, d);  // d = 18
   [[nodiscard]] Status det_matr(FlatMatrix& a, std::int16_t n, float& result);
-  // b <- the inverse of the n x n matrix a; result 1 when b was written, -1 when det a is 0.
+  // b <- the inverse of the n x n matrix a; result 1 when b was written, -1 when det a
+  // is 0 (b untouched).
+  //   FlatMatrix a{4, 7, 2, 6}, b(4);
+  //   std::int16_t r = 0;
+  //   matr.obrat_matr(a, b, 2, r);  // r = 1, b = {0.6, -0.7, -0.2, 0.4}
   [[nodiscard]] Status obrat_matr(FlatMatrix& a, FlatMatrix& b, std::int16_t n, std::int16_t& result);
-  // Translates the expression s into the postfix string res; result 1, -1 (malformed) or 0 (empty).
+  // Translates the expression s over A and B ("+", "-", "*", parentheses) into the
+  // postfix string res; result 1, -1 (malformed) or 0 (empty). s is rewritten: unless
+  // it was empty, it holds on return "(" + s in upper case + ")", also when the
+  // expression is malformed; pass a copy to keep the original.
+  //   std::u16string s = u"a*(a+b)", res;
+  //   std::int16_t r = 0;
+  //   matr.StrToPost(s, res, r);  // r = 1, res = u"AAB+*", s = u"(A*(A+B))"
   [[nodiscard]] Status StrToPost(std::u16string& s, std::u16string& res, std::int16_t& result);
-  // Evaluates the postfix string s over a and b into c and sets nc, mc; result 1 or -1 (unfitting sizes).
+  // Evaluates the postfix string s (as StrToPost writes it) over a (na x ma) and b
+  // (nb x mb) into c; nc and mc give the most rows and columns any value may have
+  // (c and the stack slots hold nc*mc elements) and receive the size of the result.
+  // result 1, or -1 when the sizes do not fit an operator (c, nc and mc untouched).
+  //   FlatMatrix a{1, 2, 3, 4}, b{0, 1, 1, 0}, c(4);
+  //   std::int16_t na = 2, ma = 2, nb = 2, mb = 2, nc = 2, mc = 2, r = 0;
+  //   matr.CalcPost(res, a, b, c, na, ma, nb, mb, nc, mc, r);  // res = u"AB+": c = {1, 3, 4, 4}
   [[nodiscard]] Status CalcPost(std::u16string& s, FlatMatrix& a, FlatMatrix& b, FlatMatrix& c, std::int16_t& na,
                                 std::int16_t& ma, std::int16_t& nb, std::int16_t& mb, std::int16_t& nc,
                                 std::int16_t& mc, std::int16_t& result);
