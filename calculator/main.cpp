@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "form1.h"
+#include "platform_choice.h"
 
 namespace {
 
@@ -85,6 +86,7 @@ void refuseArguments(const QCommandLineParser& parser) {
 int main(int argc, char* argv[]) {
   QCoreApplication::setApplicationName(QStringLiteral("tolvane"));
   QCoreApplication::setApplicationVersion(QStringLiteral(TOLVANE_VERSION));
+  tolvane::choosePlatform(argc, argv);  // XWayland over Qt's Wayland client where both are there
 
   QCommandLineParser parser;
   setUpParser(parser);

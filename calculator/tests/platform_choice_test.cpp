@@ -1,0 +1,113 @@
+// The window system the program starts on when the user names none.
+
+#include "platform_choice.h"
+
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <optional>
+#include <vector>
+
+namespace tolvane {
+namespace {
+
+struct ChoiceCase {
+  const char* what;
+  PlatformSession session;
+  const char* expected;  // "" leaves the choice to Qt
+};
+
+TEST(PlatformChoiceTest, XWaylandOnAWaylandDesktopUnlessTheUserChose) {
+  const QStringList plain{QStringLiteral("tolvane")};
+  const std::vector<ChoiceCase> cases = {
+      {"Wayland desktop with XWayland", {plain, {}, QStringLiteral("wayland"), true, true}, "xcb"},
+      {"Wayland socket, no session type", {plain, {}, {}, true, true}, "xcb"},
+      {"Wayland session type, no socket in reach", {plain, {}, QStringLiteral("wayland"), false, true}, "xcb"},
+      {"Wayland desktop without an X display", {plain, {}, QStringLiteral("wayland"), true, false}, ""},
+      {"platform chosen through the variable", {plain, QStringLiteral("wayland"), QStringLiteral("wayland"), true,
+                                                 true}, ""},
+      {"offscreen chosen through the variable", {plain, QStringLiteral("offscreen"), {}, true, true}, ""},
+      {"platform chosen with -platform",
+       {{QStringLiteral("tolvane"), QStringLiteral("-platform"), QStringLiteral("wayland")}, {}, {}, true, true}, ""},
+      {"platform chosen with --platform",
+       {{QStringLiteral("tolvane"), QStringLiteral("--style"), QStringLiteral("fusion"), QStringLiteral("--platform"),
+         QStringLiteral("wayland")}, {}, {}, true, true}, ""},
+      {"an argument that only looks like a platform",
+       {{QStringLiteral("tolvane"), QStringLiteral("wayland")}, {}, {}, true, true}, "xcb"},
+      {"plain X session", {plain, {}, QStringLiteral("x11"), false, true}, ""},
+      {"X display only, no session type", {plain, {}, {}, false, true}, ""},
+      {"no display", {plain, {}, QStringLiteral("tty"), false, false}, ""},
+  };
+  for (const ChoiceCase& c : cases) {
+    EXPECT_EQ(defaultPlatform(c.session), QString::fromLatin1(c.expected)) << c.what;
+  }
+}
+
+// Sets environment variables for one test and restores them afterwards.
+class Environment {
+ public:
+  void set(const char* name, const QByteArray& value) {
+    remember(name);
+    qputenv(name, value);
+  }
+  void unset(const char* name) {
+    remember(name);
+    qunsetenv(name);
+  }
+  ~Environment() {
+    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
+      if (it->second) qputenv(it->first, *it->second);
+      else qunsetenv(it->first);
+    }
+  }
+
+ private:
+  void remember(const char* name) {
+    saved_.emplace_back(name, qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt);
+  }
+  std::vector<std::pair<const char*, std::optional<QByteArray>>> saved_;
+};
+
+// The session is read from the environment: the Wayland socket in XDG_RUNTIME_DIR, the X display (one on another
+// host counts as reachable), and a platform the user set is left as it is.
+TEST(PlatformChoiceTest, ChoosesFromTheEnvironment) {
+  QTemporaryDir runtimeDir;
+  ASSERT_TRUE(runtimeDir.isValid());
+  QFile socket(QDir(runtimeDir.path()).filePath(QStringLiteral("wayland-test")));
+  ASSERT_TRUE(socket.open(QIODevice::WriteOnly));
+  socket.close();
+  char program[] = "tolvane";
+  char* argv[] = {program, nullptr};
+
+  struct Case {
+    const char* what;
+    const char* waylandDisplay;
+    const char* display;
+    const char* userPlatform;  // null: QT_QPA_PLATFORM unset
+    const char* expected;      // QT_QPA_PLATFORM afterwards, "" when unset
+  };
+  const std::vector<Case> cases = {
+      {"Wayland socket and an X display", "wayland-test", "otherhost:0", nullptr, "xcb"},
+      {"Wayland socket missing", "wayland-missing", "otherhost:0", nullptr, ""},
+      {"no X display", "wayland-test", "", nullptr, ""},
+      {"the user's platform", "wayland-test", "otherhost:0", "wayland", "wayland"},
+  };
+  for (const Case& c : cases) {
+    Environment env;
+    env.set("XDG_RUNTIME_DIR", runtimeDir.path().toLocal8Bit());
+    env.set("WAYLAND_DISPLAY", c.waylandDisplay);
+    env.set("DISPLAY", c.display);
+    env.unset("XDG_SESSION_TYPE");
+    if (c.userPlatform) env.set("QT_QPA_PLATFORM", c.userPlatform);
+    else env.unset("QT_QPA_PLATFORM");
+    choosePlatform(1, argv);
+    EXPECT_EQ(qgetenv("QT_QPA_PLATFORM"), QByteArray(c.expected)) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace tolvane
