@@ -1,22 +1,28 @@
 #!/usr/bin/env bash
 # Runs the window tests of a build directory on a real window system instead of offscreen.
-#   tools/window_tests.sh x|wayland BUILD_DIR [ctest options...]
+#   tools/window_tests.sh x|wayland|wayland-native BUILD_DIR [ctest options...]
 # x:       a virtual X server (Xvfb) with the openbox window manager, QT_QPA_PLATFORM=xcb.
-# wayland: the weston compositor nested in Xvfb (its x11 backend gives it a seat with keyboard and
-#          pointer), its animations off, QT_QPA_PLATFORM=wayland.
+# wayland: a Wayland desktop as a user has it: the weston compositor nested in Xvfb (its x11 backend
+#          gives it a seat with keyboard and pointer), its animations off, with XWayland; the tests
+#          start on the platform the program chooses there (TOLVANE_TEST_SESSION=1).
+# wayland-native: the same compositor without XWayland, QT_QPA_PLATFORM=wayland (Qt's Wayland client).
 # The servers are started here and stopped again by their process ids; the tests are those labelled
 # "window" (ctest -L window), and further ctest options pass through (--repeat until-fail:3, -R ...).
 set -euo pipefail
 platform=${1:-}
 build=${2:-}
-if [ "$platform" != x ] && [ "$platform" != wayland ] || [ -z "$build" ]; then
-  sed -n '2,8p' "$0" | sed 's/^# \{0,1\}//' >&2
+if [[ $platform != @(x|wayland|wayland-native) ]] || [ -z "$build" ]; then
+  sed -n '2,10p' "$0" | sed 's/^# \{0,1\}//' >&2
   exit 2
 fi
 shift 2
 [ -f "$build/CTestTestfile.cmake" ] || { echo "window_tests.sh: $build is no configured build directory" >&2; exit 2; }
 tools=(Xvfb ctest)
-if [ "$platform" = x ]; then tools+=(openbox); else tools+=(weston); fi
+case $platform in
+  x) tools+=(openbox) ;;
+  wayland) tools+=(weston Xwayland) ;;
+  *) tools+=(weston) ;;
+esac
 for tool in "${tools[@]}"; do
   command -v "$tool" >/dev/null || { echo "window_tests.sh: $tool is missing" >&2; exit 1; }
 done
@@ -70,18 +76,29 @@ focus-animation=none
 panel-position=none
 locking=false
 EOF
+  xwayland=()
+  [ "$platform" = wayland ] && xwayland=(--xwayland)
   weston --backend=x11-backend.so --config="$workdir/weston.ini" --socket=wayland-tolvane --width=1280 \
-    --height=1024 >"$workdir/weston.log" 2>&1 &
+    --height=1024 "${xwayland[@]}" >"$workdir/weston.log" 2>&1 &
   pids+=($!)
   for _ in $(seq 100); do [ -S "$workdir/wayland-tolvane" ] && break; sleep 0.1; done
   sleep 1
   alive "${pids[1]}" weston "$workdir/weston.log"
   [ -S "$workdir/wayland-tolvane" ] || { cat "$workdir/weston.log" >&2; echo "window_tests.sh: weston opened no socket" >&2; exit 1; }
-  export WAYLAND_DISPLAY=wayland-tolvane QT_QPA_PLATFORM=wayland
+  export WAYLAND_DISPLAY=wayland-tolvane XDG_SESSION_TYPE=wayland
   unset DISPLAY
+  if [ "$platform" = wayland ]; then
+    # weston names the X display it listens on for XWayland, which it starts at the first X client.
+    xdisplay=$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$workdir/weston.log" | head -n 1)
+    [ -n "$xdisplay" ] || { cat "$workdir/weston.log" >&2; echo "window_tests.sh: weston offers no XWayland display" >&2; exit 1; }
+    export DISPLAY=$xdisplay TOLVANE_TEST_SESSION=1
+    unset QT_QPA_PLATFORM
+  else
+    export QT_QPA_PLATFORM=wayland
+  fi
 fi
 
-echo "window_tests.sh: the window tests of $build under $platform (QT_QPA_PLATFORM=$QT_QPA_PLATFORM)"
+echo "window_tests.sh: the window tests of $build under $platform (QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-as the program chooses})"
 # One test at a time: tests in parallel would take the activation from one another.
 unset CTEST_PARALLEL_LEVEL
 status=0
