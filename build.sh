@@ -6,7 +6,7 @@
 #   ./build.sh screenshot   make docs/screenshot.png of the window under Xvfb
 #   ./build.sh package      build the Debian packages tolvane, libquorril1 and libquorril-dev in build/package/
 #   ./build.sh fuzz [secs]  build the libFuzzer targets and run each for secs seconds (default 600)
-#   ./build.sh window-tests x|wayland|wayland-native  the window tests under Xvfb + openbox, weston + XWayland, or weston
+#   ./build.sh window-tests x|wayland|wayland-native  the window tests under Xvfb + openbox, weston + an X display, or weston
 #   ./build.sh windows      cross-build build/windows/Tolvane-<version>-win64.zip and -setup.exe
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -26,7 +26,7 @@ packages_fuzz=(cmake ninja-build g++ clang libclang-rt-14-dev qt6-base-dev)
 packages_display=(xvfb xauth openbox xdotool imagemagick)
 # The screen-reader test reads the window over AT-SPI under Xvfb and openbox, with a D-Bus session of its own.
 packages_test+=(xvfb xauth openbox xdotool dbus-daemon at-spi2-core python3-pyatspi)
-packages_wayland=(weston xwayland qt6-wayland)
+packages_wayland=(weston qt6-wayland)
 packages_package=("${packages_window[@]}" "${packages_debian[@]}")
 # The Windows build: MinGW-w64, Wine with its fonts, NSIS, the icon tools, and an X server for Wine.
 packages_windows=(cmake ninja-build qt6-base-dev googletest dpkg-dev g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev

@@ -3,9 +3,10 @@
 #   tools/window_tests.sh x|wayland|wayland-native BUILD_DIR [ctest options...]
 # x:       a virtual X server (Xvfb) with the openbox window manager, QT_QPA_PLATFORM=xcb.
 # wayland: a Wayland desktop as a user has it: the weston compositor nested in Xvfb (its x11 backend
-#          gives it a seat with keyboard and pointer), its animations off, with XWayland; the tests
-#          start on the platform the program chooses there (TOLVANE_TEST_SESSION=1).
-# wayland-native: the same compositor without XWayland, QT_QPA_PLATFORM=wayland (Qt's Wayland client).
+#          gives it a seat with keyboard and pointer), its animations off, and an X display beside it
+#          (the Xvfb under openbox, where a desktop has XWayland); the tests start on the platform the
+#          program chooses there (TOLVANE_TEST_SESSION=1).
+# wayland-native: the same compositor without an X display, QT_QPA_PLATFORM=wayland (Qt's Wayland client).
 # The servers are started here and stopped again by their process ids; the tests are those labelled
 # "window" (ctest -L window), and further ctest options pass through (--repeat until-fail:3, -R ...).
 set -euo pipefail
@@ -20,7 +21,7 @@ shift 2
 tools=(Xvfb ctest)
 case $platform in
   x) tools+=(openbox) ;;
-  wayland) tools+=(weston Xwayland) ;;
+  wayland) tools+=(weston openbox) ;;
   *) tools+=(weston) ;;
 esac
 for tool in "${tools[@]}"; do
@@ -56,11 +57,13 @@ alive "${pids[0]}" Xvfb "$workdir/xvfb.log"
 export DISPLAY=:$(head -n 1 "$workdir/display")
 
 export XDG_RUNTIME_DIR=$workdir
-if [ "$platform" = x ]; then
+if [ "$platform" != wayland-native ]; then
   openbox >"$workdir/openbox.log" 2>&1 &
   pids+=($!)
   sleep 1
-  alive "${pids[1]}" openbox "$workdir/openbox.log"
+  alive "${pids[-1]}" openbox "$workdir/openbox.log"
+fi
+if [ "$platform" = x ]; then
   export QT_QPA_PLATFORM=xcb
 else
   # No animations, no panel, no screen lock: windows appear, take the focus and close at once.
@@ -76,24 +79,22 @@ focus-animation=none
 panel-position=none
 locking=false
 EOF
-  xwayland=()
-  [ "$platform" = wayland ] && xwayland=(--xwayland)
   weston --backend=x11-backend.so --config="$workdir/weston.ini" --socket=wayland-tolvane --width=1280 \
-    --height=1024 "${xwayland[@]}" >"$workdir/weston.log" 2>&1 &
+    --height=1024 >"$workdir/weston.log" 2>&1 &
   pids+=($!)
   for _ in $(seq 100); do [ -S "$workdir/wayland-tolvane" ] && break; sleep 0.1; done
   sleep 1
-  alive "${pids[1]}" weston "$workdir/weston.log"
+  alive "${pids[-1]}" weston "$workdir/weston.log"
   [ -S "$workdir/wayland-tolvane" ] || { cat "$workdir/weston.log" >&2; echo "window_tests.sh: weston opened no socket" >&2; exit 1; }
   export WAYLAND_DISPLAY=wayland-tolvane XDG_SESSION_TYPE=wayland
-  unset DISPLAY
   if [ "$platform" = wayland ]; then
-    # weston names the X display it listens on for XWayland, which it starts at the first X client.
-    xdisplay=$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$workdir/weston.log" | head -n 1)
-    [ -n "$xdisplay" ] || { cat "$workdir/weston.log" >&2; echo "window_tests.sh: weston offers no XWayland display" >&2; exit 1; }
-    export DISPLAY=$xdisplay TOLVANE_TEST_SESSION=1
+    # The X display is the Xvfb under openbox rather than weston's own XWayland (weston --xwayland): there
+    # a window loses the activation now and then, with no FocusOut reaching Qt, and gets it back about 0.9 s
+    # later, which the random walk's one-second limit per action meets.
+    export TOLVANE_TEST_SESSION=1
     unset QT_QPA_PLATFORM
   else
+    unset DISPLAY
     export QT_QPA_PLATFORM=wayland
   fi
 fi
