@@ -73,8 +73,14 @@ class Environment {
 };
 
 // The session is read from the environment: the Wayland socket in XDG_RUNTIME_DIR, the X display (one on another
-// host counts as reachable), and a platform the user set is left as it is.
+// host counts as reachable), and a platform the user set is left as it is. Windows and macOS have one window
+// system, and there the platform is never changed.
 TEST(PlatformChoiceTest, ChoosesFromTheEnvironment) {
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+  const QByteArray chosen = "xcb";
+#else
+  const QByteArray chosen;
+#endif
   QTemporaryDir runtimeDir;
   ASSERT_TRUE(runtimeDir.isValid());
   QFile socket(QDir(runtimeDir.path()).filePath(QStringLiteral("wayland-test")));
@@ -88,10 +94,10 @@ TEST(PlatformChoiceTest, ChoosesFromTheEnvironment) {
     const char* waylandDisplay;
     const char* display;
     const char* userPlatform;  // null: QT_QPA_PLATFORM unset
-    const char* expected;      // QT_QPA_PLATFORM afterwards, "" when unset
+    QByteArray expected;       // QT_QPA_PLATFORM afterwards, empty when unset
   };
   const std::vector<Case> cases = {
-      {"Wayland socket and an X display", "wayland-test", "otherhost:0", nullptr, "xcb"},
+      {"Wayland socket and an X display", "wayland-test", "otherhost:0", nullptr, chosen},
       {"Wayland socket missing", "wayland-missing", "otherhost:0", nullptr, ""},
       {"no X display", "wayland-test", "", nullptr, ""},
       {"the user's platform", "wayland-test", "otherhost:0", "wayland", "wayland"},
@@ -105,7 +111,7 @@ TEST(PlatformChoiceTest, ChoosesFromTheEnvironment) {
     if (c.userPlatform) env.set("QT_QPA_PLATFORM", c.userPlatform);
     else env.unset("QT_QPA_PLATFORM");
     choosePlatform(1, argv);
-    EXPECT_EQ(qgetenv("QT_QPA_PLATFORM"), QByteArray(c.expected)) << c.what;
+    EXPECT_EQ(qgetenv("QT_QPA_PLATFORM"), c.expected) << c.what;
   }
 }
 
