@@ -6,7 +6,7 @@
 #   ./build.sh screenshot   make docs/screenshot.png of the window under Xvfb
 #   ./build.sh package      build the Debian packages tolvane, libquorril1 and libquorril-dev in build/package/
 #   ./build.sh fuzz [secs]  build the libFuzzer targets and run each for secs seconds (default 600)
-#   ./build.sh window-tests x|wayland  the window tests under Xvfb + openbox, or under weston nested in Xvfb
+#   ./build.sh window-tests x|wayland|wayland-native  the window tests under Xvfb + openbox, weston + an X display, or weston
 #   ./build.sh windows      cross-build build/windows/Tolvane-<version>-win64.zip and -setup.exe
 set -euo pipefail
 cd "$(dirname "$0")"

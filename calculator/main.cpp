@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "form1.h"
+#include "platform_choice.h"
 #include "qt_translation.h"
 #include "running_marker.h"
 
@@ -87,6 +88,7 @@ void refuse_arguments(const QCommandLineParser& parser) {
 int main(int argc, char* argv[]) {
   QCoreApplication::setApplicationName(QStringLiteral("tolvane"));
   QCoreApplication::setApplicationVersion(QStringLiteral(TOLVANE_VERSION));
+  tolvane::choose_platform(argc, argv);  // XWayland over Qt's Wayland client where both are there
 
   QCommandLineParser parser;
   set_up_parser(parser);

@@ -6,6 +6,8 @@
 
 #include <cstring>
 
+#include "platform_choice.h"
+
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   // Listing the tests (CTest's discovery at build time) needs no display.
@@ -13,7 +15,12 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[i], "--gtest_list_tests") == 0) return RUN_ALL_TESTS();
   }
   // The platform the caller names in QT_QPA_PLATFORM (xcb, wayland...), offscreen when it names none.
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // TOLVANE_TEST_SESSION=1 instead starts on the platform the program itself would choose in this session.
+  if (qEnvironmentVariableIsSet("TOLVANE_TEST_SESSION")) {
+    tolvane::choose_platform(argc, argv);
+  } else if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  }
   QApplication app(argc, argv);
   return RUN_ALL_TESTS();
 }
