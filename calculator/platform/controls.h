@@ -43,6 +43,11 @@ class Clickable : public FocusEvents<RefusesPresses<Button>> {
 
   std::function<void()> Click;
 
+  // Presses the button as a click of the mouse does, for presses that come from elsewhere (a
+  // screen reader's action): it takes the focus first, and while a control refuses to give the
+  // focus up, nothing happens.
+  void PressAsClick();
+
  protected:
   bool refuses_press(const QMouseEvent& event) override;
 };
