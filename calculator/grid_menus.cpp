@@ -210,6 +210,9 @@ bool GridMenus::eventFilter(QObject* watched, QEvent* event) {
   switch (event->type()) {
     case QEvent::ContextMenu: {
       const auto* menu_event = static_cast<QContextMenuEvent*>(event);
+      // The press of the right button has already asked for the focus; a control that refused
+      // to give it up has shown why, and the menu stays closed.
+      if (menu_event->reason() == QContextMenuEvent::Mouse && window_.focusWidget() != &g) return true;
       const QPoint at = menu_event->globalPos();
       platform::fire(std::function<void()>([this, w = *which, at] { show_menu(w, at); }));
       return true;

@@ -138,9 +138,10 @@ QAccessibleInterface* accessible_with_role(const QString& class_name, QObject* o
     return new QAccessibleWidget(widget, QAccessible::Window);
   if (class_name == QLatin1String("QFrame") && (dynamic_cast<Frame*>(widget) || dynamic_cast<Shape*>(widget)))
     return new QAccessibleWidget(widget, QAccessible::Pane);
-  if (auto* option = dynamic_cast<OptionButton*>(widget))
+  // Looked for by the buttons' own class names, which come before Qt's button classes.
+  if (auto* option = qobject_cast<OptionButton*>(widget))
     return new ClickableAccessible(option, QAccessible::RadioButton, [option] { option->PressAsClick(); });
-  if (auto* command = dynamic_cast<CommandButton*>(widget))
+  if (auto* command = qobject_cast<CommandButton*>(widget))
     return new ClickableAccessible(command, QAccessible::Button, [command] { command->PressAsClick(); });
   return nullptr;
 }

@@ -54,6 +54,8 @@ class Clickable : public FocusEvents<RefusesPresses<Button>> {
 
 // An option button; the buttons inside one frame form one group.
 class OptionButton : public Clickable<QRadioButton> {
+  Q_OBJECT  // a class name of its own, by which its accessible interface is found
+
  public:
   OptionButton(const QString& caption, QWidget* parent);
   // Narrows the font when the caption does not fit beside the indicator.
@@ -64,6 +66,8 @@ class OptionButton : public Clickable<QRadioButton> {
 // A command button. Space, and Enter or keypad Enter while it has the focus, press it
 // as a click does.
 class CommandButton : public Clickable<QPushButton> {
+  Q_OBJECT
+
  public:
   CommandButton(const QString& caption, QWidget* parent);
   void FitCaption();
