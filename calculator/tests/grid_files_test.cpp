@@ -320,6 +320,7 @@ TEST_P(SaveTest, ResultsKeepEveryFloatAndInputsReadBackAsTyped) {
   EXPECT_EQ(back.matrix->elements, (std::vector<std::int16_t>{1, -2, 32767, -32768}));
   openInto("Grid2", a);
   EXPECT_EQ(matrix("Grid2"), (Table{{"1", "-2"}, {"32767", "-32768"}}));
+  EXPECT_EQ(GridMenus::last_folder(), QFileInfo(dir_.path()).absoluteFilePath());
 }
 
 INSTANTIATE_TEST_SUITE_P(GridFiles, SaveTest,
