@@ -414,5 +414,36 @@ TEST_F(AccessibleActionTest, AnOpenEditorOrSizeFieldIsValidatedFirstAndARefusalC
   EXPECT_EQ(form().last_press().shown, PressRecord::Shown::matrix);
 }
 
+TEST_F(AccessibleActionTest, SelectingACellMakesItCurrentAsAClickDoes) {
+  QTableWidget* a = grid("Grid1");
+  const auto toggleCell = [&](int row, int col) {
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(a);
+    ASSERT_NE(table, nullptr);
+    QAccessibleInterface* cell = table->tableInterface()->cellAt(row, col);
+    ASSERT_NE(cell, nullptr);
+    ASSERT_NE(cell->actionInterface(), nullptr);
+    cell->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    QTest::qWait(20);
+  };
+  clickCell("Grid1", 1, 1);
+  toggleCell(2, 2);
+  EXPECT_EQ(a->currentRow(), 2);
+  EXPECT_EQ(a->currentColumn(), 2);
+  typeText("4");
+  press(Qt::Key_Return);
+  EXPECT_EQ(matrix("Grid1"), (Table{{"0", "0"}, {"0", "4"}}));
+
+  // A header cell is not chosen; an open editor with no number keeps the cell where it is.
+  toggleCell(0, 1);
+  EXPECT_EQ(a->currentRow(), 2);
+  EXPECT_EQ(a->currentColumn(), 2);
+  typeText("y");
+  expectMessage([&] { toggleCell(1, 1); }, "Введите число!");
+  EXPECT_EQ(a->currentRow(), 2);
+  EXPECT_EQ(a->currentColumn(), 2);
+  EXPECT_TRUE(control("Text1")->isVisible());
+  EXPECT_EQ(a->selectionModel()->selectedIndexes(), QModelIndexList{a->currentIndex()});
+}
+
 }  // namespace
 }  // namespace tolvane::testing
