@@ -180,6 +180,18 @@ TEST_F(GridFilesTest, AnOpenEditorIsCommittedBeforeTheMenuAndARefusalShowsNoMenu
   EXPECT_EQ(state().na, 2);
 }
 
+TEST_F(GridFilesTest, CtrlOInTheCellEditorCommitsItThenOpens) {
+  openPath_ = writeFile("m.csv", "1,2,3\n");
+  clickCell("Grid1", 2, 2);
+  typeText("x");
+  expectMessage([&] { press(Qt::Key_O, Qt::ControlModifier); }, "Введите число!");
+  EXPECT_EQ(dialogsShown_, 0);
+  box("Text1")->setText("6");
+  press(Qt::Key_O, Qt::ControlModifier);
+  EXPECT_EQ(dialogsShown_, 1);
+  EXPECT_EQ(matrix("Grid1"), (Table{{"1", "2", "3"}}));
+}
+
 struct OpenCase {
   const char* name;
   int mode;  // Option1..Option6
