@@ -160,7 +160,7 @@ void GridMenus::add_result_entry(const QString& text, std::function<void()> run,
 
 void GridMenus::fill_menu(MatrixId which, QMenu& menu) {
   // Each entry runs through the handlers' safety net, after the menu has closed.
-  const auto add = [this, &menu](const QString& text, std::function<void()> run, bool enabled = true) {
+  const auto add = [&menu](const QString& text, std::function<void()> run, bool enabled = true) {
     QAction* action = menu.addAction(text);
     action->setEnabled(enabled);
     QObject::connect(action, &QAction::triggered, &menu, [run = std::move(run)] { platform::fire(run); });
