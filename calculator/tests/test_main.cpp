@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QStandardPaths>
 
 #include <cstring>
 
@@ -22,5 +23,7 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
   }
   QApplication app(argc, argv);
+  // Settings the window keeps (the last folder of its file dialogs) go to a test location.
+  QStandardPaths::setTestModeEnabled(true);
   return RUN_ALL_TESTS();
 }
