@@ -50,7 +50,10 @@ FileMatrix Matrix(int rows, int columns, std::vector<std::int16_t> elements) {
 std::string Describe(const tolvane::platform::MatrixFileReading& reading) {
   if (!reading.ok()) return matrix_file_message(reading.error).toStdString();
   std::string out = std::to_string(reading.matrix->rows) + "x" + std::to_string(reading.matrix->columns) + ":";
-  for (const std::int16_t v : reading.matrix->elements) out += " " + std::to_string(v);
+  for (const std::int16_t v : reading.matrix->elements) {
+    out += ' ';
+    out += std::to_string(v);
+  }
   return out;
 }
 
@@ -248,7 +251,10 @@ TEST(MatrixFilesRead, MessagesSayWhatIsWrong) {
 TEST(MatrixFilesRead, TakesTheLargestMatrixAndChecksItsPlace) {
   std::string text;
   for (int r = 0; r < 181; ++r) {
-    for (int c = 0; c < 181; ++c) text += (c ? "," : "") + std::to_string((r * 181 + c) % 65536 - 32768);
+    for (int c = 0; c < 181; ++c) {
+      if (c) text += ',';
+      text += std::to_string((r * 181 + c) % 65536 - 32768);
+    }
     text += "\n";
   }
   const auto reading = read_matrix_text(View(text));
