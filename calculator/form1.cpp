@@ -148,7 +148,7 @@ void Form1::Command1_Click() {
   }
   last_press_ = record_press(st_, *Grid1, *Grid2, TextExpr->Text());
   if (last_press_.refusal != PressRecord::Refusal::none) {
-    show_message(refusal_message(last_press_.refusal));
+    show_message(refusal_message(last_press_));
     return;
   }
   result_->show(last_press_);

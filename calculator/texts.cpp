@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 
+#include "order_bounds.h"
+
 namespace tolvane::texts {
 
 namespace {
@@ -20,7 +22,11 @@ QString bad_expression() { return tr("Ошибка в выражении!"); }
 QString bad_dimensions() { return tr("Ошибка размерности!"); }
 QString overflow() { return tr("Переполнение!"); }
 QString compute_failed() { return tr("Ошибка вычисления!"); }
-QString order_too_large() { return tr("Порядок матрицы слишком велик!"); }
+QString order_too_large(Operation operation) {
+  if (operation == Operation::inverse)
+    return tr("Порядок матрицы слишком велик! Обратная матрица вычисляется до порядка %1.").arg(kMaxInverseOrder);
+  return tr("Порядок матрицы слишком велик! Определитель вычисляется до порядка %1.").arg(kMaxDeterminantOrder);
+}
 QString internal_error() { return tr("Внутренняя ошибка: %1"); }
 
 QString operation_frame() { return tr("Операция"); }

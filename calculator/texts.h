@@ -22,7 +22,7 @@ QString bad_expression();   // an expression that is no expression of A and B
 QString bad_dimensions();   // an expression whose matrices do not fit together
 QString overflow();         // a sum, product or size beyond the 16-bit range
 QString compute_failed();   // any other failure of the library
-QString order_too_large();  // a determinant or inverse above its largest order
+QString order_too_large(Operation);  // a determinant or inverse above its largest order, which it names
 QString internal_error();   // the handler's safety net; %1 is the failure's own text
 
 // Captions.
