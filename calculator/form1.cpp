@@ -163,7 +163,7 @@ void Form1::install_clipboard() {
   const auto copy_matrix = [](const platform::FlexGrid& grid) { return [&grid] { return matrix_text(grid); }; };
   const auto paste_matrix = [this](platform::FlexGrid& grid) {
     return [this, &grid](const QString& text) {
-      if (!paste_block(grid, text)) show_message(texts::not_a_number());
+      if (!paste_block(grid, text)) show_message(refused_paste_message(grid, text));
     };
   };
   keys->watch(*Grid1, copy_matrix(*Grid1), paste_matrix(*Grid1));

@@ -18,6 +18,14 @@ QString window_caption() { return tr("Операции  с матрицами");
 QString not_positive() { return tr("Введите число, большее нуля!"); }
 QString out_of_range() { return tr("Введите число от 1 до 181!"); }
 QString not_a_number() { return tr("Введите число!"); }
+QString refused_paste(int row, int col, const QString& value, int lowest, int highest) {
+  // A long value is cut so that the message stays a short box; one pass of arg() leaves a
+  // "%1" inside the value as it is.
+  constexpr qsizetype kLongest = 40;
+  const QString shown = value.size() > kLongest ? value.left(kLongest - 1) + u'…' : value;
+  return tr("Введите число! Строка %1, столбец %2: «%3» — элементы от %4 до %5.")
+      .arg(QString::number(row), QString::number(col), shown, QString::number(lowest), QString::number(highest));
+}
 QString bad_expression() { return tr("Ошибка в выражении!"); }
 QString bad_dimensions() { return tr("Ошибка размерности!"); }
 QString overflow() { return tr("Переполнение!"); }

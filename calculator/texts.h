@@ -18,6 +18,8 @@ QString window_caption();  // "Операции  с матрицами"
 QString not_positive();     // a size of 0 or below, or no number
 QString out_of_range();     // a size above 181
 QString not_a_number();     // a cell text that is no 16-bit number
+// A refused paste: the first value that is no element, its cell and the elements' range.
+QString refused_paste(int row, int col, const QString& value, int lowest, int highest);
 QString bad_expression();   // an expression that is no expression of A and B
 QString bad_dimensions();   // an expression whose matrices do not fit together
 QString overflow();         // a sum, product or size beyond the 16-bit range

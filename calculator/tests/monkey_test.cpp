@@ -426,7 +426,7 @@ void Monkey::box_shown(QMessageBox* box) {
     bool in_size_box = false;
     for (int i = 0; i < 4; ++i) in_size_box = in_size_box || focus == size_box(i);
     if (!in_size_box) box_problems_.push_back("size message while the focus is not in a size field: " + text);
-  } else if (t == kNotANumber) {
+  } else if (t == kNotANumber || t.startsWith(kNotANumber + QStringLiteral(" Строка "))) {
     // A refused cell entry, or a refused paste on an input grid.
     if (!editor_open && focus != Grid1 && focus != Grid2)
       box_problems_.push_back("\"" + text + "\" with no cell editor open and no input grid focused");
