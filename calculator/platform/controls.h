@@ -47,13 +47,18 @@ class Clickable : public FocusEvents<RefusesPresses<Button>> {
   bool refuses_press(const QMouseEvent& event) override;
 };
 
-// An option button; the buttons inside one frame form one group.
+// An option button; the buttons inside one frame form one group. The arrow keys move
+// through the group in the order Tab visits its buttons (Right and Down forward, Left and
+// Up back, wrapping around), each press selecting the next button as a click does.
 class OptionButton : public Clickable<QRadioButton> {
  public:
   OptionButton(const QString& caption, QWidget* parent);
   // Narrows the font when the caption does not fit beside the indicator.
   void FitCaption();
   void SetValue(bool value) { setChecked(value); }
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
 };
 
 // A command button. Space, and Enter or keypad Enter while it has the focus, press it

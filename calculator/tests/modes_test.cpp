@@ -156,5 +156,27 @@ TEST_F(ReshapeTest, SelectingAnOptionByKeyboardSwitchesTheMode) {
   }
 }
 
+// Each arrow key goes through all six buttons in the Tab order, wrapping around, and selects
+// the button it reaches as a click does.
+TEST_F(ReshapeTest, ArrowKeysGoThroughTheSixOperationsInTheTabOrder) {
+  struct Walk {
+    Qt::Key key;
+    std::vector<int> visited;  // the buttons reached by six presses from Option1
+  };
+  for (const Walk& walk : {Walk{Qt::Key_Right, {2, 3, 4, 5, 6, 1}}, Walk{Qt::Key_Down, {2, 3, 4, 5, 6, 1}},
+                           Walk{Qt::Key_Left, {6, 5, 4, 3, 2, 1}}, Walk{Qt::Key_Up, {6, 5, 4, 3, 2, 1}}}) {
+    click("Option1");
+    for (int expected : walk.visited) {
+      press(walk.key);
+      SCOPED_TRACE(::testing::Message() << "key " << walk.key << " to Option" << expected);
+      const QString name = QStringLiteral("Option%1").arg(expected);
+      EXPECT_TRUE(hasFocus(name));
+      EXPECT_TRUE(qobject_cast<QAbstractButton*>(control(name))->isChecked());
+      EXPECT_EQ(static_cast<int>(state().operation), expected);
+      EXPECT_EQ(control("TextExpr")->isVisible(), expected == 6);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tolvane::testing
