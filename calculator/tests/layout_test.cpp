@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
+#include <QStyleOption>
 #include <QTableWidget>
 
 #include <algorithm>
@@ -67,6 +68,19 @@ TEST_F(LayoutTest, WindowHasItsCaptionAndAFixedClientArea) {
   EXPECT_EQ(window()->minimumSize(), QSize(685, 404));
   EXPECT_EQ(window()->maximumSize(), QSize(685, 404));
   EXPECT_FALSE(window()->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+  EXPECT_TRUE(window()->windowFlags().testFlag(Qt::MSWindowsFixedSizeDialogHint));
+}
+
+// The control that has the focus as the window opens is drawn with the focus mark that a
+// Tab would give it.
+TEST_F(LayoutTest, TheFirstFocusIsMarkedAsAfterATab) {
+  QWidget* first = focused();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->objectName(), QStringLiteral("Option1"));
+  QStyleOption option;
+  option.initFrom(first);
+  EXPECT_TRUE(option.state.testFlag(QStyle::State_HasFocus));
+  EXPECT_TRUE(option.state.testFlag(QStyle::State_KeyboardFocusChange));
 }
 
 TEST_F(LayoutTest, EveryControlSitsAtItsPlaceInItsParent) {
