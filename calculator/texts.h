@@ -39,6 +39,9 @@ QString equals();                    // "="
 QString determinant_caption();       // "Определитель"
 QString no_inverse();                // "Обратная матрица не существует"
 
+// The tool tip and description of the full expression field; %1 is its largest length.
+QString expression_full(int longest);
+
 // Names screen readers say of the controls.
 QString rows_of_a();
 QString columns_of_a();

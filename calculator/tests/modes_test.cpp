@@ -178,5 +178,24 @@ TEST_F(ReshapeTest, ArrowKeysGoThroughTheSixOperationsInTheTabOrder) {
   }
 }
 
+// At its 30 characters the expression field says that it is full, in its tool tip and to a
+// screen reader; one character fewer and it says nothing.
+TEST_F(ReshapeTest, TheFullExpressionFieldSaysSo) {
+  chooseMode(6);
+  auto* field = qobject_cast<QLineEdit*>(control("TextExpr"));
+  ASSERT_NE(field, nullptr);
+  const QString full = QStringLiteral("Выражение заполнено: не более 30 символов.");
+  click("TextExpr");
+  press(Qt::Key_End);
+  EXPECT_TRUE(field->toolTip().isEmpty());
+  typeText(QStringLiteral("+A+B+A+B+A+B+A+B+A+B+A+B"));  // 7 + 24 characters: the last is dropped
+  EXPECT_EQ(field->text().size(), 30);
+  EXPECT_EQ(field->toolTip(), full);
+  EXPECT_EQ(field->accessibleDescription(), full);
+  press(Qt::Key_Backspace);
+  EXPECT_TRUE(field->toolTip().isEmpty());
+  EXPECT_TRUE(field->accessibleDescription().isEmpty());
+}
+
 }  // namespace
 }  // namespace tolvane::testing
