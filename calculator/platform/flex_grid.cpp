@@ -69,6 +69,13 @@ FlexGrid::FlexGrid(QWidget* parent) : FocusEvents<RefusesPresses<QTableWidget>>(
   // Scrolling by pixels lets every cell come out from under the frozen header.
   setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
   setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+  // The scroll positions stay at whole columns and rows (GridWholeCells).
+  connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+    if (!hold_still_.held()) whole_cells_.snap_horizontal();
+  });
+  connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+    if (!hold_still_.held()) whole_cells_.snap_vertical();
+  });
   for (QScrollBar* bar : {horizontalScrollBar(), verticalScrollBar()}) {
     connect(bar, &QScrollBar::valueChanged, this, [this] {
       hold_still_.keep_position();
@@ -242,7 +249,14 @@ double FlexGrid::Top() const { return pixels_to_twips(y()); }
 
 void FlexGrid::updateGeometries() {
   QTableWidget::updateGeometries();
+  if (!hold_still_.held()) whole_cells_.fit_ranges();
   frozen_header_.place();
+}
+
+void FlexGrid::ShowFromStart() {
+  setCurrentCell(FixedRows(), FixedCols());
+  horizontalScrollBar()->setValue(0);
+  verticalScrollBar()->setValue(0);
 }
 
 QStyleOptionViewItem FlexGrid::cell_option() const {

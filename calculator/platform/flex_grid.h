@@ -10,6 +10,7 @@
 #include "grid_column_fit.h"
 #include "grid_frozen_header.h"
 #include "grid_hold_still.h"
+#include "grid_whole_cells.h"
 
 namespace tolvane::platform {
 
@@ -25,8 +26,9 @@ namespace tolvane::platform {
 //
 // The grid holds the cells, the current cell, the keys and the mouse; its parts of
 // their own are the column widths (GridColumnFit), the header kept in view
-// (GridFrozenHeader), the holding still under an editor (GridHoldStill) and the
-// drawing of the cells (GridCellDelegate).
+// (GridFrozenHeader), the holding still under an editor (GridHoldStill), the scrolling
+// by whole columns and rows (GridWholeCells) and the drawing of the cells
+// (GridCellDelegate).
 class FlexGrid : public FocusEvents<RefusesPresses<QTableWidget>> {
  public:
   explicit FlexGrid(QWidget* parent);
@@ -67,6 +69,8 @@ class FlexGrid : public FocusEvents<RefusesPresses<QTableWidget>> {
   double Top() const;
   void SetVisible(bool visible) { setVisible(visible); }
   void SetFocus() { setFocus(Qt::OtherFocusReason); }
+  // Scrolls back to the first row and column and makes element (1, 1) the current cell.
+  void ShowFromStart();
 
   // Raised for every key pressed while the grid has the focus, before anything else.
   std::function<void(std::int16_t& KeyCode, std::int16_t Shift)> KeyDown;
@@ -127,6 +131,7 @@ class FlexGrid : public FocusEvents<RefusesPresses<QTableWidget>> {
   GridColumnFit column_fit_{*this};
   GridHoldStill hold_still_{*this};
   GridFrozenHeader frozen_header_{*this};
+  GridWholeCells whole_cells_{*this};
 };
 
 }  // namespace tolvane::platform
