@@ -5,6 +5,7 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -178,6 +179,30 @@ TEST_F(LayoutTest, FontsAndColoursAreThoseOfTheirControls) {
     } else {
       EXPECT_NE(text, darkBlue);
     }
+  }
+}
+
+// The "X" between the size fields is drawn in the font the layout names: the ink of the
+// drawn label is as high as a capital X of that font.
+TEST_F(LayoutTest, TheSizeTimesSignIsDrawnInItsFont) {
+  for (const char* name : {"LabelX", "LabelX2"}) {
+    SCOPED_TRACE(name);
+    QWidget* label = control(name);
+    ASSERT_NE(label, nullptr);
+    const QImage image = label->grab().toImage();
+    const QColor background = image.pixelColor(0, 0);
+    int top = image.height(), bottom = -1;
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) {
+        if (qGray(image.pixel(x, y)) < qGray(background.rgb()) - 96) {
+          top = std::min(top, y);
+          bottom = std::max(bottom, y);
+        }
+      }
+    }
+    ASSERT_GE(bottom, top) << "nothing drawn";
+    const int expected = QFontMetrics(label->font()).tightBoundingRect(QStringLiteral("X")).height();
+    EXPECT_NEAR((bottom - top + 1) / label->devicePixelRatioF(), expected, 1);
   }
 }
 
