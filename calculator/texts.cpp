@@ -69,9 +69,7 @@ QString equals() { return tr("="); }
 QString determinant_caption() { return tr("Определитель"); }
 QString no_inverse() { return tr("Обратная матрица не существует"); }
 
-QString expression_full(int longest) {
-  return tr("Выражение заполнено: не более %1 символов.").arg(longest);
-}
+QString expression_full(int longest) { return tr("Выражение заполнено: не более %1 символов.").arg(longest); }
 
 QString rows_of_a() { return tr("Строк матрицы A"); }
 QString columns_of_a() { return tr("Столбцов матрицы A"); }
