@@ -72,18 +72,21 @@ TEST_F(GridScrollTest, EveryScrollEndsAtAWholeColumnAndRow) {
 
 // An arrow of the scroll bar moves one column; at the end the last column is whole.
 TEST_F(GridScrollTest, AnArrowMovesOneColumnAndTheLastColumnCanBeSeenWhole) {
-  showWideInverse(8);
-  QTableWidget* g = grid("Grid3");
-  QScrollBar& bar = *g->horizontalScrollBar();
-  for (int expected : {2, 3, 4}) {
-    bar.triggerAction(QAbstractSlider::SliderSingleStepAdd);
-    EXPECT_EQ(firstColumn(*g), expected);
+  showWideInverse(12);
+  for (const char* name : {"Grid3", "Grid1"}) {
+    SCOPED_TRACE(name);
+    QTableWidget* g = grid(name);
+    QScrollBar& bar = *g->horizontalScrollBar();
+    for (int expected : {2, 3, 4}) {
+      bar.triggerAction(QAbstractSlider::SliderSingleStepAdd);
+      EXPECT_EQ(firstColumn(*g), expected);
+    }
+    bar.triggerAction(QAbstractSlider::SliderSingleStepSub);
+    EXPECT_EQ(firstColumn(*g), 3);
+    bar.triggerAction(QAbstractSlider::SliderToMaximum);
+    const QHeaderView& header = *g->horizontalHeader();
+    EXPECT_LE(header.sectionViewportPosition(12) + header.sectionSize(12), g->viewport()->width());
   }
-  bar.triggerAction(QAbstractSlider::SliderSingleStepSub);
-  EXPECT_EQ(firstColumn(*g), 3);
-  bar.triggerAction(QAbstractSlider::SliderToMaximum);
-  const QHeaderView& header = *g->horizontalHeader();
-  EXPECT_LE(header.sectionViewportPosition(8) + header.sectionSize(8), g->viewport()->width());
 }
 
 // After scrolling and a new "=", the result starts at element (1, 1), whether the new result
