@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # One entry point for building, running and testing Tolvane and Quorril.
 #   ./build.sh run          install what the window needs, build the program and library, start the calculator
-#   ./build.sh test         install what the tests need, build, run every test (GCC, clang, sanitized), fuzz 30 s each
+#   ./build.sh test         install what the tests need, check the formatting, build, run every test (GCC, clang, sanitized), fuzz 30 s each
 #   ./build.sh bench        build in release mode and run the library and window benchmarks
 #   ./build.sh screenshot   make docs/screenshot.png of the window under Xvfb
 #   ./build.sh package      build the Debian packages tolvane, libquorril1 and libquorril-dev in build/package/
@@ -19,7 +19,7 @@ jobs=${TOLVANE_JOBS:-$(nproc)}  # TOLVANE_JOBS caps the parallel jobs on a share
 # tools that drive it.
 packages_window=(cmake ninja-build g++ qt6-base-dev libgl-dev fonts-dejavu-core)
 packages_debian=(build-essential debhelper dpkg-dev lintian man-db)
-packages_test=("${packages_window[@]}" libbenchmark-dev clang libclang-rt-14-dev pkg-config googletest libgtest-dev
+packages_test=("${packages_window[@]}" libbenchmark-dev clang clang-format-14 libclang-rt-14-dev pkg-config googletest libgtest-dev
   libgmock-dev qt6-base-private-dev desktop-file-utils appstream "${packages_debian[@]}")
 packages_bench=("${packages_window[@]}" libbenchmark-dev)
 packages_fuzz=(cmake ninja-build g++ clang libclang-rt-14-dev qt6-base-dev)
@@ -311,6 +311,7 @@ case "$cmd" in
     continue_as_owner "$@"
     check_writable build/release build/clang build/portable-lanes build/sanitize build/tsan build/fuzz build/package build/windows \
       build/reproducible
+    phase "formatting (tools/check_format.sh)" tools/check_format.sh
     phase "plain build (build/release)" build_plain
     phase "plain tests" run_tests build/release
     phase "screen-reader test (AT-SPI)" calculator/tests/atspi/run.sh build/release/calculator/tolvane

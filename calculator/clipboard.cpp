@@ -2,10 +2,13 @@
 
 #include <QStringView>
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 #include "platform/accessibility.h"
 #include "platform/conversions.h"
 #include "platform/flex_grid.h"
+#include "texts.h"
 
 namespace tolvane {
 
@@ -77,15 +80,41 @@ std::vector<QStringList> parse_block(const QString& text, int max_rows, int max_
   return rows;
 }
 
-bool paste_block(platform::FlexGrid& grid, const QString& text) {
-  const int top = std::max(grid.Row(), grid.FixedRows());
-  const int left = std::max(grid.Col(), grid.FixedCols());
-  const std::vector<QStringList> rows = parse_block(text, grid.Rows() - top, grid.Cols() - left);
-  for (const QStringList& values : rows) {
-    for (const QString& value : values) {
-      if (!platform::text_to_integer(value)) return false;
+namespace {
+
+// The cell a paste starts at: the current cell, or the first element when the
+// current cell is a heading.
+int paste_top(const platform::FlexGrid& grid) { return std::max(grid.Row(), grid.FixedRows()); }
+int paste_left(const platform::FlexGrid& grid) { return std::max(grid.Col(), grid.FixedCols()); }
+
+std::optional<RefusedValue> first_refused(const std::vector<QStringList>& rows, int top, int left) {
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    for (qsizetype j = 0; j < rows[i].size(); ++j) {
+      if (!platform::text_to_integer(rows[i][j]))
+        return RefusedValue{top + static_cast<int>(i), left + static_cast<int>(j), rows[i][j]};
     }
   }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<RefusedValue> refused_value(const platform::FlexGrid& grid, const QString& text) {
+  const int top = paste_top(grid), left = paste_left(grid);
+  return first_refused(parse_block(text, grid.Rows() - top, grid.Cols() - left), top, left);
+}
+
+QString refused_paste_message(const platform::FlexGrid& grid, const QString& text) {
+  const std::optional<RefusedValue> refused = refused_value(grid, text);
+  if (!refused) return texts::not_a_number();
+  return texts::refused_paste(refused->row, refused->col, refused->text, std::numeric_limits<std::int16_t>::min(),
+                              std::numeric_limits<std::int16_t>::max());
+}
+
+bool paste_block(platform::FlexGrid& grid, const QString& text) {
+  const int top = paste_top(grid), left = paste_left(grid);
+  const std::vector<QStringList> rows = parse_block(text, grid.Rows() - top, grid.Cols() - left);
+  if (first_refused(rows, top, left)) return false;
   if (rows.empty()) return true;
   {
     platform::FlexGrid::Batch batch(grid);

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 namespace tolvane {
@@ -31,5 +32,17 @@ std::vector<QStringList> parse_block(const QString& text, int max_rows, int max_
 // stored as given, as the cell editor stores typed text. Returns false, and changes
 // nothing, when a value does not convert.
 bool paste_block(platform::FlexGrid& grid, const QString& text);
+
+// The first value of a paste that would land on the grid and is no element, with the
+// cell it would land on; nothing when paste_block would paste the text.
+struct RefusedValue {
+  int row = 0, col = 0;  // the grid's cell, from 1
+  QString text;
+};
+std::optional<RefusedValue> refused_value(const platform::FlexGrid& grid, const QString& text);
+
+// The message of a refused paste: the first value that is no element, its cell and the
+// range of the elements.
+QString refused_paste_message(const platform::FlexGrid& grid, const QString& text);
 
 }  // namespace tolvane

@@ -6,6 +6,7 @@
 
 #include "cell_editor.h"
 #include "clipboard.h"
+#include "expression_field.h"
 #include "grid_shape.h"
 #include "operation_chooser.h"
 #include "result_panel.h"
@@ -66,6 +67,7 @@ void Form1::create_components() {
   editor1_ = std::make_unique<CellEditor>(*Grid1, *Text1, st_.edit1, message);
   editor2_ = std::make_unique<CellEditor>(*Grid2, *Text2, st_.edit2, message);
   result_ = std::make_unique<ResultPanel>(*Grid3, *FrameDet, *LabelDet, *FrameObrat, *Label5);
+  tell_when_full(*TextExpr);
 
   chooser_->connect(handlers_);
   handlers_.connect(Command1->Click, this, &Form1::Command1_Click);
@@ -149,7 +151,7 @@ void Form1::Command1_Click() {
   }
   last_press_ = record_press(st_, *Grid1, *Grid2, TextExpr->Text());
   if (last_press_.refusal != PressRecord::Refusal::none) {
-    show_message(refusal_message(last_press_.refusal));
+    show_message(refusal_message(last_press_));
     return;
   }
   result_->show(last_press_);

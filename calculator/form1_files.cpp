@@ -48,7 +48,7 @@ void Form1::copy_matrix(MatrixId which) { QGuiApplication::clipboard()->setText(
 
 void Form1::paste_matrix(MatrixId which, const QString& text) {
   if (which == MatrixId::result) return;
-  if (!paste_block(grid_of(which), text)) show_message(texts::not_a_number());
+  if (!paste_block(grid_of(which), text)) show_message(refused_paste_message(grid_of(which), text));
 }
 
 bool Form1::open_file(MatrixId which, const QString& path) {

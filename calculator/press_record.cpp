@@ -149,9 +149,9 @@ PressRecord record_press(WindowState& st, const platform::FlexGrid& grid_a, cons
   return press;
 }
 
-QString refusal_message(PressRecord::Refusal refusal) {
-  switch (refusal) {
-    case Refusal::order_too_large: return texts::order_too_large();
+QString refusal_message(const PressRecord& press) {
+  switch (press.refusal) {
+    case Refusal::order_too_large: return texts::order_too_large(press.operation);
     case Refusal::size_overflow:
     case Refusal::overflow: return texts::overflow();
     case Refusal::not_a_number: return texts::not_a_number();

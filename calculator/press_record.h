@@ -58,6 +58,6 @@ PressRecord record_press(WindowState& state, const platform::FlexGrid& grid_a,
                          const platform::FlexGrid& grid_b, const QString& expression);
 
 // The message a refusal shows.
-QString refusal_message(PressRecord::Refusal refusal);
+QString refusal_message(const PressRecord& press);
 
 }  // namespace tolvane

@@ -60,13 +60,17 @@ void ResultPanel::show_no_inverse() {
 
 void ResultPanel::show_matrix(const PressRecord& press) {
   const MatrixValues& c = press.result;
-  platform::FlexGrid::Batch batch(grid_);
-  shape_grid(grid_, c.rows, c.cols, kResultWidth);
-  std::size_t k = 0;
-  for (int i = 0; i < c.rows; ++i) {
-    for (int j = 0; j < c.cols && k < c.values.size(); ++j)
-      grid_.SetTextMatrix(i + 1, j + 1, platform::float_to_text(c.values[k++]));
+  {
+    platform::FlexGrid::Batch batch(grid_);
+    shape_grid(grid_, c.rows, c.cols, kResultWidth);
+    std::size_t k = 0;
+    for (int i = 0; i < c.rows; ++i) {
+      for (int j = 0; j < c.cols && k < c.values.size(); ++j)
+        grid_.SetTextMatrix(i + 1, j + 1, platform::float_to_text(c.values[k++]));
+    }
   }
+  // Each new result is shown from its start, whatever was in view before.
+  grid_.ShowFromStart();
   grid_.SetVisible(true);
   platform::notify_cells_changed(grid_);
   grid_.setAccessibleDescription(result_description(grid_));  // raises DescriptionChanged

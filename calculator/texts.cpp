@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 
+#include "order_bounds.h"
+
 namespace tolvane::texts {
 
 namespace {
@@ -16,11 +18,23 @@ QString window_caption() { return tr("Операции  с матрицами");
 QString not_positive() { return tr("Введите число, большее нуля!"); }
 QString out_of_range() { return tr("Введите число от 1 до 181!"); }
 QString not_a_number() { return tr("Введите число!"); }
+QString refused_paste(int row, int col, const QString& value, int lowest, int highest) {
+  // A long value is cut so that the message stays a short box; one pass of arg() leaves a
+  // "%1" inside the value as it is.
+  constexpr qsizetype kLongest = 40;
+  const QString shown = value.size() > kLongest ? value.left(kLongest - 1) + u'…' : value;
+  return tr("Введите число! Строка %1, столбец %2: «%3» — элементы от %4 до %5.")
+      .arg(QString::number(row), QString::number(col), shown, QString::number(lowest), QString::number(highest));
+}
 QString bad_expression() { return tr("Ошибка в выражении!"); }
 QString bad_dimensions() { return tr("Ошибка размерности!"); }
 QString overflow() { return tr("Переполнение!"); }
 QString compute_failed() { return tr("Ошибка вычисления!"); }
-QString order_too_large() { return tr("Порядок матрицы слишком велик!"); }
+QString order_too_large(Operation operation) {
+  if (operation == Operation::inverse)
+    return tr("Порядок матрицы слишком велик! Обратная матрица вычисляется до порядка %1.").arg(kMaxInverseOrder);
+  return tr("Порядок матрицы слишком велик! Определитель вычисляется до порядка %1.").arg(kMaxDeterminantOrder);
+}
 QString internal_error() { return tr("Внутренняя ошибка: %1"); }
 
 QString copy_entry() { return tr("Копировать"); }
@@ -69,6 +83,8 @@ QString size_times() { return tr("X"); }
 QString equals() { return tr("="); }
 QString determinant_caption() { return tr("Определитель"); }
 QString no_inverse() { return tr("Обратная матрица не существует"); }
+
+QString expression_full(int longest) { return tr("Выражение заполнено: не более %1 символов.").arg(longest); }
 
 QString rows_of_a() { return tr("Строк матрицы A"); }
 QString columns_of_a() { return tr("Столбцов матрицы A"); }

@@ -18,11 +18,13 @@ QString window_caption();  // "Операции  с матрицами"
 QString not_positive();     // a size of 0 or below, or no number
 QString out_of_range();     // a size above 181
 QString not_a_number();     // a cell text that is no 16-bit number
+// A refused paste: the first value that is no element, its cell and the elements' range.
+QString refused_paste(int row, int col, const QString& value, int lowest, int highest);
 QString bad_expression();   // an expression that is no expression of A and B
 QString bad_dimensions();   // an expression whose matrices do not fit together
 QString overflow();         // a sum, product or size beyond the 16-bit range
 QString compute_failed();   // any other failure of the library
-QString order_too_large();  // a determinant or inverse above its largest order
+QString order_too_large(Operation);  // a determinant or inverse above its largest order, which it names
 QString internal_error();   // the handler's safety net; %1 is the failure's own text
 
 // Captions.
@@ -52,6 +54,9 @@ QString spreadsheet_csv_filter();
 QString tab_separated_filter();
 QString matrix_market_filter();
 QString nothing_to_save();   // a cell of A or B that holds no number when it is saved
+
+// The tool tip and description of the full expression field; %1 is its largest length.
+QString expression_full(int longest);
 
 // Names screen readers say of the controls.
 QString rows_of_a();

@@ -1,6 +1,6 @@
 # Install rules: the library with its headers, CMake package and pkg-config file, and the program with its
 # desktop entry, icon and AppStream metadata. Included from the top level after the subdirectories, so that the
-# targets exist here.
+# targets exist here, when TOLVANE_INSTALL is on.
 #
 # Layout under the prefix (CMAKE_INSTALL_LIBDIR is "lib" unless the prefix is /usr on a multiarch system):
 #   bin/tolvane
@@ -67,11 +67,7 @@ install(FILES ${QUORRIL_PC_FILE} DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig C
 # --- Program -----------------------------------------------------------------------------------------------------
 
 if(TARGET tolvane)
-  # The installed program finds libquorril next to it ($ORIGIN/../lib) or on the system path; it needs no
-  # LD_LIBRARY_PATH. In the build tree CMake keeps its own RPATH to the built library.
-  file(RELATIVE_PATH _tolvane_bin_to_lib ${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}
-    ${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR})
-  set_target_properties(tolvane PROPERTIES INSTALL_RPATH "$ORIGIN/${_tolvane_bin_to_lib}")
+  # The program's RPATH for its installed place is set in calculator/CMakeLists.txt.
   install(TARGETS tolvane RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT Runtime)
 
   install(FILES ${PROJECT_SOURCE_DIR}/data/tolvane.desktop

@@ -3,7 +3,7 @@
 
 # Installs into an empty prefix and checks the file list, builds and runs a consumer of the CMake package and of
 # the pkg-config file, and validates the desktop entry and the AppStream metadata. A sanitized build is not checked.
-if(TOLVANE_BUILD_TESTS AND TARGET tolvane AND NOT TOLVANE_SANITIZE)
+if(TOLVANE_BUILD_TESTS AND TOLVANE_INSTALL AND TARGET tolvane AND NOT TOLVANE_SANITIZE)
   add_test(NAME packaging
     COMMAND ${PROJECT_SOURCE_DIR}/packaging/check_install.sh
       --build-dir ${PROJECT_BINARY_DIR}

@@ -1,12 +1,10 @@
-# Windows: tolvane.exe is a GUI-subsystem program (Windows opens no console beside it) with the
-# project's icon, made from its SVG at build time, an application manifest (cmake/windows/
-# tolvane.manifest.in) and a version resource. Included from the top
-# level after the subdirectories, so that the targets exist here. Does nothing elsewhere.
-if(NOT WIN32 OR NOT TARGET tolvane)
+# Windows: the resources of tolvane.exe, the project's icon, made from its SVG at build time, an
+# application manifest (cmake/windows/tolvane.manifest.in) and a version resource, as the object
+# library tolvane_windows_resources that calculator/ links into the program. Included from the top
+# level before the subdirectories. Does nothing elsewhere.
+if(NOT WIN32 OR NOT TOLVANE_BUILD_WINDOW)
   return()
 endif()
-
-set_target_properties(tolvane PROPERTIES WIN32_EXECUTABLE ON)
 
 set(_tolvane_svg ${PROJECT_SOURCE_DIR}/data/icons/hicolor/scalable/apps/tolvane.svg)
 set(_tolvane_win_dir ${PROJECT_BINARY_DIR}/windows)
@@ -52,14 +50,11 @@ endif()
 set(TOLVANE_MANIFEST ${_tolvane_win_dir}/tolvane.manifest)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/windows/tolvane.manifest.in ${TOLVANE_MANIFEST} @ONLY)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/windows/tolvane.rc.in ${_tolvane_win_dir}/tolvane.rc @ONLY)
-target_sources(tolvane PRIVATE ${_tolvane_win_dir}/tolvane.rc)
+add_library(tolvane_windows_resources OBJECT ${_tolvane_win_dir}/tolvane.rc)
 if(_tolvane_icon_commands)
-  # The icon is made here, the program in calculator/: a target of its own orders the two.
   add_custom_target(tolvane_icon DEPENDS ${TOLVANE_ICO})
-  add_dependencies(tolvane tolvane_icon)
-  set_source_files_properties(${_tolvane_win_dir}/tolvane.rc TARGET_DIRECTORY tolvane
-    PROPERTIES OBJECT_DEPENDS "${TOLVANE_ICO};${TOLVANE_MANIFEST}")
+  add_dependencies(tolvane_windows_resources tolvane_icon)
+  set_source_files_properties(${_tolvane_win_dir}/tolvane.rc PROPERTIES OBJECT_DEPENDS "${TOLVANE_ICO};${TOLVANE_MANIFEST}")
 else()
-  set_source_files_properties(${_tolvane_win_dir}/tolvane.rc TARGET_DIRECTORY tolvane
-    PROPERTIES OBJECT_DEPENDS ${TOLVANE_MANIFEST})
+  set_source_files_properties(${_tolvane_win_dir}/tolvane.rc PROPERTIES OBJECT_DEPENDS ${TOLVANE_MANIFEST})
 endif()

@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <vector>
 
 #include "font.h"
 #include "handler.h"
@@ -42,6 +43,30 @@ template class Clickable<QPushButton>;
 
 OptionButton::OptionButton(const QString& caption, QWidget* parent) : Clickable<QRadioButton>(caption, parent) {
   QObject::connect(this, &QAbstractButton::clicked, this, [this] { fire(Click); });
+}
+
+void OptionButton::keyPressEvent(QKeyEvent* event) {
+  const int key = event->key();
+  const bool forward = key == Qt::Key_Right || key == Qt::Key_Down;
+  const bool back = key == Qt::Key_Left || key == Qt::Key_Up;
+  if ((!forward && !back) || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+    Clickable<QRadioButton>::keyPressEvent(event);
+    return;
+  }
+  event->accept();
+  // The other buttons of the group that can take the focus, in the focus chain's order
+  // from this one on (the chain is the Tab order).
+  std::vector<OptionButton*> group;
+  for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+    auto* option = dynamic_cast<OptionButton*>(w);
+    if (option && option->parentWidget() == parentWidget() && option->isEnabled() && option->isVisibleTo(window()) &&
+        option->focusPolicy() != Qt::NoFocus)
+      group.push_back(option);
+  }
+  if (group.empty()) return;
+  OptionButton* next = forward ? group.front() : group.back();
+  next->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+  if (next->hasFocus()) next->click();
 }
 
 void OptionButton::FitCaption() {

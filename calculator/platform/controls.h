@@ -52,7 +52,9 @@ class Clickable : public FocusEvents<RefusesPresses<Button>> {
   bool refuses_press(const QMouseEvent& event) override;
 };
 
-// An option button; the buttons inside one frame form one group.
+// An option button; the buttons inside one frame form one group. The arrow keys move
+// through the group in the order Tab visits its buttons (Right and Down forward, Left and
+// Up back, wrapping around), each press selecting the next button as a click does.
 class OptionButton : public Clickable<QRadioButton> {
   Q_OBJECT  // a class name of its own, by which its accessible interface is found
 
@@ -61,6 +63,9 @@ class OptionButton : public Clickable<QRadioButton> {
   // Narrows the font when the caption does not fit beside the indicator.
   void FitCaption();
   void SetValue(bool value) { setChecked(value); }
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
 };
 
 // A command button. Space, and Enter or keypad Enter while it has the focus, press it

@@ -1,15 +1,16 @@
 #pragma once
 
-#include <QPainter>
-#include <QPointer>
+#include <QStyleOptionViewItem>
 #include <QTableWidget>
-#include <array>
 #include <cstdint>
 #include <functional>
-#include <vector>
 
 #include "accessibility.h"
 #include "focus_events.h"
+#include "grid_column_fit.h"
+#include "grid_frozen_header.h"
+#include "grid_hold_still.h"
+#include "grid_whole_cells.h"
 
 namespace tolvane::platform {
 
@@ -22,10 +23,15 @@ namespace tolvane::platform {
 // text needs, whichever is more, so no text is ever shown cut. The focused grid
 // frames its current cell; the current cell of a grid without the focus is shaded.
 // Members that refuse a value throw Failure.
+//
+// The grid holds the cells, the current cell, the keys and the mouse; its parts of
+// their own are the column widths (GridColumnFit), the header kept in view
+// (GridFrozenHeader), the holding still under an editor (GridHoldStill), the scrolling
+// by whole columns and rows (GridWholeCells) and the drawing of the cells
+// (GridCellDelegate).
 class FlexGrid : public FocusEvents<RefusesPresses<QTableWidget>> {
  public:
   explicit FlexGrid(QWidget* parent);
-  ~FlexGrid() override;
 
   // Shape, fixed header included. Fewer rows or columns drop the cut cells; more
   // add empty ones; the surviving cells keep their texts.
@@ -63,6 +69,8 @@ class FlexGrid : public FocusEvents<RefusesPresses<QTableWidget>> {
   double Top() const;
   void SetVisible(bool visible) { setVisible(visible); }
   void SetFocus() { setFocus(Qt::OtherFocusReason); }
+  // Scrolls back to the first row and column and makes element (1, 1) the current cell.
+  void ShowFromStart();
 
   // Raised for every key pressed while the grid has the focus, before anything else.
   std::function<void(std::int16_t& KeyCode, std::int16_t Shift)> KeyDown;
@@ -84,10 +92,8 @@ class FlexGrid : public FocusEvents<RefusesPresses<QTableWidget>> {
     bool updates_were_enabled_;
   };
 
-  // The parts of the header that stay in place while the cells scroll.
-  enum class Frozen { row, column, corner };
-  // Draws that part; the painter's origin is the top left corner of the cells' area.
-  void paint_frozen(QPainter& painter, Frozen part);
+  // The options the grid draws its cells with, for drawing them elsewhere.
+  QStyleOptionViewItem cell_option() const;
 
   void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
 
@@ -106,52 +112,26 @@ class FlexGrid : public FocusEvents<RefusesPresses<QTableWidget>> {
   void changeEvent(QEvent* event) override;
   bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
   void updateGeometries() override;
 
  private:
+  // The one way the shape changes, for SetRows and SetCols.
+  void reshape(int rows, int cols);
   void fill_new_cells(int first_row, int first_col);
   void keep_current_cell();
   QRect current_cell_rect();
   void check_cell(int row, int col) const;
-  void place_frozen();
-  void set_held(bool held);
-  void keep_held_position();
-  void paint_header_cell(QPainter& painter, int row, int col, const QRect& rect);
-
-  // Column widths. For each column the width set (its minimum) and the width of its
-  // widest text, in pixels, kept up to date on every write; a column whose widest
-  // text was overwritten or dropped is measured again. Inside a batch the columns
-  // are fitted once, when it ends.
-  struct ColumnFit {
-    int minimum = 0;
-    int widest = 0;
-  };
-  enum Pending : char { none = 0, resize = 1, remeasure = 2 };
-  int text_width(const QString& text);
-  void note_write(int col, const QString& old_text, const QString& new_text);
-  void mark(int col, Pending what);
-  void mark_all(Pending what);
+  // Inside a batch the columns are fitted once, when it ends.
   void fit_columns();
-  int fitted_width(int col) const;
 
   // Cells are GridCells, which tell screen readers their place and text.
   GridCell header_prototype_;
   GridCell cell_prototype_;
-  QWidget* frozen_row_ = nullptr;  // row 0, over the top of the cells' area once it is scrolled
-  QWidget* frozen_column_ = nullptr;
-  QWidget* frozen_corner_ = nullptr;
   int batch_depth_ = 0;
-  std::vector<ColumnFit> fit_;
-  std::vector<char> pending_;
-  bool any_pending_ = false;
-  int default_minimum_ = 0;
-  std::array<float, 128> advances_{};  // of the ASCII characters in the grid's font
-  bool advances_known_ = false;
-  QPointer<QWidget> overlay_;  // the editor that holds the cells still while shown
-  bool held_ = false;
-  int held_x_ = 0;  // the scroll position kept while held
-  int held_y_ = 0;
+  GridColumnFit column_fit_{*this};
+  GridHoldStill hold_still_{*this};
+  GridFrozenHeader frozen_header_{*this};
+  GridWholeCells whole_cells_{*this};
 };
 
 }  // namespace tolvane::platform

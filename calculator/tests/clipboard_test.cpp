@@ -143,6 +143,7 @@ TEST_F(ClipboardFixture, CtrlVPastesFromTheCurrentCellClippedToTheGrid) {
 struct RefusedPaste {
   const char* name;
   QString text;
+  const char* message;  // what the box says of the first value that is no element
 };
 void PrintTo(const RefusedPaste& c, std::ostream* os) { *os << c.name; }
 
@@ -152,21 +153,37 @@ TEST_P(RefusedPasteTest, ChangesNothingAndSaysSo) {
   fillMatrix("Grid1", {{"1", "2"}, {"3", "4"}});
   clickCell("Grid1", 1, 1);
   setClipboard(GetParam().text);
-  expectMessage([&] { press(Qt::Key_V, Qt::ControlModifier); }, QStringLiteral("Введите число!"));
+  expectMessage([&] { press(Qt::Key_V, Qt::ControlModifier); }, QString::fromUtf8(GetParam().message));
   EXPECT_EQ(matrix("Grid1"), (Table{{"1", "2"}, {"3", "4"}}));
   noEditorOpened();
   EXPECT_TRUE(hasFocus("Grid1"));
 }
 
 const RefusedPaste kRefused[] = {
-    {"LetterAfterGoodValues", "5 6\n7 x"},
-    {"OutOfRange", "40000"},
-    {"PointInACommaLocale", "2.5"},
-    {"GapInsideARow", "5\t\t6"},
-    {"GroupedThousands", QStringLiteral("1\u00A0000")},
+    {"LetterAfterGoodValues", "5 6\n7 x", "Введите число! Строка 2, столбец 2: «x» — элементы от -32768 до 32767."},
+    {"OutOfRange", "40000", "Введите число! Строка 1, столбец 1: «40000» — элементы от -32768 до 32767."},
+    {"FirstOfTwoBadValues", "1 1,5E+30\n123456789 4",
+     "Введите число! Строка 1, столбец 2: «1,5E+30» — элементы от -32768 до 32767."},
+    {"PointInACommaLocale", "2.5", "Введите число! Строка 1, столбец 1: «2.5» — элементы от -32768 до 32767."},
+    {"GapInsideARow", "5\t\t6", "Введите число! Строка 1, столбец 2: «» — элементы от -32768 до 32767."},
+    {"GroupedThousands", QStringLiteral("1\u00A0000"),
+     "Введите число! Строка 1, столбец 1: «1\u00A0000» — элементы от -32768 до 32767."},
+    {"PlaceholderInTheValue", "%1%2", "Введите число! Строка 1, столбец 1: «%1%2» — элементы от -32768 до 32767."},
+    {"LongValueIsCut", QString(60, u'7'),
+     "Введите число! Строка 1, столбец 1: «777777777777777777777777777777777777777…» — элементы от -32768 до 32767."},
 };
 INSTANTIATE_TEST_SUITE_P(Clipboard, RefusedPasteTest, ::testing::ValuesIn(kRefused),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ClipboardFixture, ARefusedPasteNamesTheCellTheValueWouldLandOn) {
+  setSize("TextN", "3");
+  setSize("TextM", "3");
+  clickCell("Grid1", 2, 2);
+  setClipboard("1 2\n3 x");
+  expectMessage([&] { press(Qt::Key_V, Qt::ControlModifier); },
+                QStringLiteral("Введите число! Строка 3, столбец 3: «x» — элементы от -32768 до 32767."));
+  EXPECT_EQ(matrix("Grid1"), (Table{{"0", "0", "0"}, {"0", "0", "0"}, {"0", "0", "0"}}));
+}
 
 TEST_F(ClipboardFixture, ValuesClippedAwayAreNotChecked) {
   clickCell("Grid1", 2, 2);

@@ -242,14 +242,17 @@ TEST_F(PanelTest, OrdersAboveTheBoundsAreRefused) {
   struct Bound {
     int operation;
     int order;
+    const char* message;
   };
-  for (const Bound& b : {Bound{4, kMaxDeterminantOrder + 1}, Bound{5, kMaxInverseOrder + 1}, Bound{4, 181},
-                         Bound{5, 181}}) {
+  const char* const determinant = "Порядок матрицы слишком велик! Определитель вычисляется до порядка 25.";
+  const char* const inverse = "Порядок матрицы слишком велик! Обратная матрица вычисляется до порядка 21.";
+  for (const Bound& b : {Bound{4, kMaxDeterminantOrder + 1, determinant}, Bound{5, kMaxInverseOrder + 1, inverse},
+                         Bound{4, 181, determinant}, Bound{5, 181, inverse}}) {
     SCOPED_TRACE(::testing::Message() << "Option" << b.operation << " order " << b.order);
     chooseMode(b.operation);
     setSize("TextN", QString::number(b.order));
     fillMatrix("Grid1", Table(std::size_t(b.order), std::vector<QString>(std::size_t(b.order), QStringLiteral("1"))));
-    expectMessage([&] { pressEquals(); }, QStringLiteral("Порядок матрицы слишком велик!"));
+    expectMessage([&] { pressEquals(); }, QString::fromUtf8(b.message));
     EXPECT_FALSE(shown("Grid3"));
     EXPECT_FALSE(shown("FrameDet"));
     EXPECT_FALSE(shown("FrameObrat"));
@@ -409,7 +412,7 @@ const RecordCase kRecords[] = {
              Refusal::bad_expression, Place::expression, QStringLiteral("A+"))},
     {"OrderTooLarge",
      {4, kMaxDeterminantOrder + 1, 1, 1, 1, {}, {}, {}},
-     "Порядок матрицы слишком велик!",
+     "Порядок матрицы слишком велик! Определитель вычисляется до порядка 25.",
      Refused(Record(Operation::determinant, {}, {}, Shown::nothing), Refusal::order_too_large, Place::sizes)},
 };
 

@@ -7,8 +7,10 @@
 #include <QColor>
 #include <QFontMetrics>
 #include <QImage>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTableWidget>
+#include <QTest>
 
 #include <algorithm>
 #include <cmath>
@@ -162,6 +164,55 @@ TEST_F(GridLookTest, TheFocusedGridFramesItsCurrentCellUnlikeAGridWithoutTheFocu
   // And the grid that took the focus frames its own current cell.
   const CellLook other = look("Grid2");
   EXPECT_EQ(other.edge, focused.edge);
+}
+
+// Scrolled, a grid keeps its header row and column in view over the cells that went under them:
+// drawn as header cells, deaf to clicks, and a cell reached by the keys comes out from under them.
+TEST_F(GridLookTest, TheHeaderStaysInViewWhileTheCellsScroll) {
+  chooseMode(6);
+  for (const char* field : {"TextN", "TextM"}) setSize(field, "30");
+  QTableWidget* g = grid("Grid1");
+  const QRect area = g->viewport()->geometry();  // in the grid's coordinates
+  const int h0 = g->rowHeight(0);
+  const int w0 = g->columnWidth(0);
+  auto colour = [&](QPoint p) {
+    const QImage image = g->grab().toImage();
+    return image.pixelColor(QPointF(p * image.devicePixelRatio()).toPoint());
+  };
+  // Points of the header row, the header column and the corner clear of their numbers, and of a cell.
+  const QPoint row_point = area.topLeft() + QPoint(w0 + g->columnWidth(1) + 3, 3);
+  const QPoint column_point = area.topLeft() + QPoint(3, h0 + g->rowHeight(1) + 3);
+  const QPoint corner_point = area.topLeft() + QPoint(3, 3);
+  const QColor header = colour(row_point);
+  ASSERT_EQ(colour(column_point), header);
+  ASSERT_NE(colour(area.topLeft() + QPoint(w0 + 3, h0 + 3)), header);
+
+  for (QScrollBar* bar : {g->horizontalScrollBar(), g->verticalScrollBar()}) bar->setValue(bar->maximum() / 2);
+  QCoreApplication::processEvents();
+  ASSERT_GT(g->rowAt(h0 / 2), 0);
+  ASSERT_GT(g->columnAt(w0 / 2), 0);
+  for (const QPoint p : {row_point, column_point, corner_point}) EXPECT_EQ(colour(p), header) << p.x() << "," << p.y();
+
+  // A click on the frozen header row over a cell leaves the current cell where it was.
+  const int row = g->rowAt(h0) + 2;
+  const int col = g->columnAt(w0) + 2;
+  clickCell("Grid1", row, col);
+  ASSERT_EQ(g->currentRow(), row);
+  QWidget* top = window();
+  const QPoint over = g->mapTo(top, row_point);
+  QWidget* target = top->childAt(over);
+  ASSERT_NE(target, nullptr);
+  QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, target->mapFrom(top, over));
+  EXPECT_EQ(g->currentRow(), row);
+  EXPECT_EQ(g->currentColumn(), col);
+
+  // Up and Left to cells that lie under the frozen row and column scroll them out into view.
+  for (int i = 0; i < 3; ++i) press(Qt::Key_Up);
+  for (int i = 0; i < 3; ++i) press(Qt::Key_Left);
+  ASSERT_EQ(g->currentRow(), row - 3);
+  const QRect current = g->visualRect(g->currentIndex());
+  EXPECT_GE(current.top(), h0);
+  EXPECT_GE(current.left(), w0);
 }
 
 }  // namespace

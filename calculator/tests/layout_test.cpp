@@ -5,11 +5,13 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
+#include <QStyleOption>
 #include <QTableWidget>
 
 #include <algorithm>
@@ -67,6 +69,19 @@ TEST_F(LayoutTest, WindowHasItsCaptionAndAFixedClientArea) {
   EXPECT_EQ(window()->minimumSize(), QSize(685, 404));
   EXPECT_EQ(window()->maximumSize(), QSize(685, 404));
   EXPECT_FALSE(window()->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+  EXPECT_TRUE(window()->windowFlags().testFlag(Qt::MSWindowsFixedSizeDialogHint));
+}
+
+// The control that has the focus as the window opens is drawn with the focus mark that a
+// Tab would give it.
+TEST_F(LayoutTest, TheFirstFocusIsMarkedAsAfterATab) {
+  QWidget* first = focused();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->objectName(), QStringLiteral("Option1"));
+  QStyleOption option;
+  option.initFrom(first);
+  EXPECT_TRUE(option.state.testFlag(QStyle::State_HasFocus));
+  EXPECT_TRUE(option.state.testFlag(QStyle::State_KeyboardFocusChange));
 }
 
 TEST_F(LayoutTest, EveryControlSitsAtItsPlaceInItsParent) {
@@ -164,6 +179,30 @@ TEST_F(LayoutTest, FontsAndColoursAreThoseOfTheirControls) {
     } else {
       EXPECT_NE(text, darkBlue);
     }
+  }
+}
+
+// The "X" between the size fields is drawn in the font the layout names: the ink of the
+// drawn label is as high as a capital X of that font.
+TEST_F(LayoutTest, TheSizeTimesSignIsDrawnInItsFont) {
+  for (const char* name : {"LabelX", "LabelX2"}) {
+    SCOPED_TRACE(name);
+    QWidget* label = control(name);
+    ASSERT_NE(label, nullptr);
+    const QImage image = label->grab().toImage();
+    const QColor background = image.pixelColor(0, 0);
+    int top = image.height(), bottom = -1;
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) {
+        if (qGray(image.pixel(x, y)) < qGray(background.rgb()) - 96) {
+          top = std::min(top, y);
+          bottom = std::max(bottom, y);
+        }
+      }
+    }
+    ASSERT_GE(bottom, top) << "nothing drawn";
+    const int expected = QFontMetrics(label->font()).tightBoundingRect(QStringLiteral("X")).height();
+    EXPECT_NEAR((bottom - top + 1) / label->devicePixelRatioF(), expected, 1);
   }
 }
 

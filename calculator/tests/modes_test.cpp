@@ -156,5 +156,46 @@ TEST_F(ReshapeTest, SelectingAnOptionByKeyboardSwitchesTheMode) {
   }
 }
 
+// Each arrow key goes through all six buttons in the Tab order, wrapping around, and selects
+// the button it reaches as a click does.
+TEST_F(ReshapeTest, ArrowKeysGoThroughTheSixOperationsInTheTabOrder) {
+  struct Walk {
+    Qt::Key key;
+    std::vector<int> visited;  // the buttons reached by six presses from Option1
+  };
+  for (const Walk& walk : {Walk{Qt::Key_Right, {2, 3, 4, 5, 6, 1}}, Walk{Qt::Key_Down, {2, 3, 4, 5, 6, 1}},
+                           Walk{Qt::Key_Left, {6, 5, 4, 3, 2, 1}}, Walk{Qt::Key_Up, {6, 5, 4, 3, 2, 1}}}) {
+    click("Option1");
+    for (int expected : walk.visited) {
+      press(walk.key);
+      SCOPED_TRACE(::testing::Message() << "key " << walk.key << " to Option" << expected);
+      const QString name = QStringLiteral("Option%1").arg(expected);
+      EXPECT_TRUE(hasFocus(name));
+      EXPECT_TRUE(qobject_cast<QAbstractButton*>(control(name))->isChecked());
+      EXPECT_EQ(static_cast<int>(state().operation), expected);
+      EXPECT_EQ(control("TextExpr")->isVisible(), expected == 6);
+    }
+  }
+}
+
+// At its 30 characters the expression field says that it is full, in its tool tip and to a
+// screen reader; one character fewer and it says nothing.
+TEST_F(ReshapeTest, TheFullExpressionFieldSaysSo) {
+  chooseMode(6);
+  auto* field = qobject_cast<QLineEdit*>(control("TextExpr"));
+  ASSERT_NE(field, nullptr);
+  const QString full = QStringLiteral("Выражение заполнено: не более 30 символов.");
+  click("TextExpr");
+  press(Qt::Key_End);
+  EXPECT_TRUE(field->toolTip().isEmpty());
+  typeText(QStringLiteral("+A+B+A+B+A+B+A+B+A+B+A+B"));  // 7 + 24 characters: the last is dropped
+  EXPECT_EQ(field->text().size(), 30);
+  EXPECT_EQ(field->toolTip(), full);
+  EXPECT_EQ(field->accessibleDescription(), full);
+  press(Qt::Key_Backspace);
+  EXPECT_TRUE(field->toolTip().isEmpty());
+  EXPECT_TRUE(field->accessibleDescription().isEmpty());
+}
+
 }  // namespace
 }  // namespace tolvane::testing

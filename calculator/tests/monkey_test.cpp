@@ -88,7 +88,10 @@ const QString kBadExpression = QStringLiteral("Ошибка в выражени�
 const QString kBadDimensions = QStringLiteral("Ошибка размерности!");
 const QString kOverflow = QStringLiteral("Переполнение!");
 const QString kComputeFailed = QStringLiteral("Ошибка вычисления!");
-const QString kOrderTooLarge = QStringLiteral("Порядок матрицы слишком велик!");
+const QString kDeterminantTooLarge =
+    QStringLiteral("Порядок матрицы слишком велик! Определитель вычисляется до порядка 25.");
+const QString kInverseTooLarge =
+    QStringLiteral("Порядок матрицы слишком велик! Обратная матрица вычисляется до порядка 21.");
 
 std::string str(const QString& s) { return s.toStdString(); }
 
@@ -423,14 +426,15 @@ void Monkey::box_shown(QMessageBox* box) {
     bool in_size_box = false;
     for (int i = 0; i < 4; ++i) in_size_box = in_size_box || focus == size_box(i);
     if (!in_size_box) box_problems_.push_back("size message while the focus is not in a size field: " + text);
-  } else if (t == kNotANumber) {
+  } else if (t == kNotANumber || t.startsWith(kNotANumber + QStringLiteral(" Строка "))) {
     // A refused cell entry, or a refused paste on an input grid.
     if (!editor_open && focus != Grid1 && focus != Grid2)
       box_problems_.push_back("\"" + text + "\" with no cell editor open and no input grid focused");
   } else if (t == kBadExpression || t == kBadDimensions) {
     if (op != Expression) box_problems_.push_back("expression message outside the expression mode: " + text);
-  } else if (t == kOrderTooLarge) {
-    if (op != Determinant && op != Inverse) box_problems_.push_back("order message in mode " + std::to_string(op));
+  } else if (t == kDeterminantTooLarge || t == kInverseTooLarge) {
+    if (op != (t == kDeterminantTooLarge ? Determinant : Inverse))
+      box_problems_.push_back("order message in mode " + std::to_string(op) + ": " + text);
   } else if (t != kOverflow && t != kComputeFailed) {
     box_problems_.push_back("unknown message box: " + text);
   }

@@ -68,15 +68,15 @@ done
 say "running the library and window tests under Wine with $jobs jobs"
 ctest --test-dir "$build" -L 'library|window' --output-on-failure -j "$jobs" --timeout 900 || fail "tests under Wine"
 
+# quorril_same_bits is a target of both builds (tools/windows/CMakeLists.txt).
 linux_build=${TOLVANE_LINUX_BUILD:-$root/build/release}
-if [ -f "$linux_build/library/libquorril.so.1" ]; then
+linux_same_bits=$linux_build/tools/windows/quorril_same_bits
+windows_same_bits=$build/tools/windows/quorril_same_bits.exe
+[ -f "$windows_same_bits" ] || fail "no $windows_same_bits in the Windows build"
+if [ -x "$linux_same_bits" ]; then
   say "comparing the Windows DLL with the Linux library on the same calls"
-  g++ -std=c++20 -O2 -I"$root/library/include" "$here/same_bits.cpp" -L"$linux_build/library" -lquorril \
-    -Wl,-rpath,"$linux_build/library" -o "$scratch/same_bits" || fail "building same_bits for Linux"
-  "$triplet-g++-posix" -std=c++20 -O2 -I"$root/library/include" "$here/same_bits.cpp" \
-    "$build/library/libquorril.dll.a" -o "$scratch/same_bits.exe" || fail "building same_bits for Windows"
-  "$scratch/same_bits" >"$scratch/same_bits.linux" || fail "same_bits on Linux"
-  timeout 300 "$here/wine-run.sh" "$scratch/same_bits.exe" | tr -d '\r' >"$scratch/same_bits.windows" ||
+  "$linux_same_bits" >"$scratch/same_bits.linux" || fail "same_bits on Linux"
+  timeout 300 "$here/wine-run.sh" "$windows_same_bits" | tr -d '\r' >"$scratch/same_bits.windows" ||
     fail "same_bits under Wine"
   if ! cmp -s "$scratch/same_bits.linux" "$scratch/same_bits.windows"; then
     diff "$scratch/same_bits.linux" "$scratch/same_bits.windows" | head -n 20 >&2
@@ -84,7 +84,7 @@ if [ -f "$linux_build/library/libquorril.so.1" ]; then
   fi
   say "same bits on $(wc -l <"$scratch/same_bits.linux") lines of results"
 else
-  say "note: no Linux build in $linux_build; the comparison with the Linux library is left out"
+  say "note: no $linux_same_bits (a Linux build with its tests); the comparison with the Linux library is left out"
 fi
 for setting in "${qt_env[@]}"; do
   timeout 60 wine reg delete 'HKCU\Environment' /v "${setting%%=*}" /f >/dev/null 2>&1 || true
