@@ -148,7 +148,8 @@ TEST_F(GridFilesTest, MenuCopyPasteAndClearDoWhatTheirKeysDo) {
   menuShownBy([&] { rightClick("Grid2", 2, 1); }, "Вставить");
   EXPECT_EQ(matrix("Grid2"), (Table{{"0", "0"}, {"7", "8"}}));
   QApplication::clipboard()->setText("x");
-  expectMessage([&] { menuShownBy([&] { rightClick("Grid2", 1, 1); }, "Вставить"); }, "Введите число!");
+  // The menu's paste refuses as Ctrl+V does, naming the value, its place and the range.
+  expectMessage([&] { menuShownBy([&] { rightClick("Grid2", 1, 1); }, "Вставить"); }, "Введите число! Строка 1, столбец 1: «x» — элементы от -32768 до 32767.");
   EXPECT_EQ(matrix("Grid2"), (Table{{"0", "0"}, {"7", "8"}}));
 
   menuShownBy([&] { rightClick("Grid1", 1, 1); }, "Очистить");
