@@ -83,23 +83,27 @@ install_packages() {
     echo "build.sh: the Debian packages this command needs are all installed"
     return 0
   fi
-  local install=(apt-get -o DPkg::Lock::Timeout=600 install -y --no-install-recommends "${missing[@]}")
+  # Non-interactive, so that debconf asks nothing and needs no terminal, as root and through sudo alike.
+  local update=(DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 update -q)
+  local install=(DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y --no-install-recommends
+    "${missing[@]}")
   if [ "$(id -u)" -eq 0 ]; then
-    echo "build.sh: installing ${#missing[@]} Debian packages: ${install[*]}"
-    DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 update -q
-    DEBIAN_FRONTEND=noninteractive "${install[@]}"
+    echo "build.sh: installing ${#missing[@]} Debian packages:"
+    echo "  ${update[*]} && ${install[*]}"
+    env "${update[@]}"
+    env "${install[@]}"
   elif command -v sudo >/dev/null; then
     echo "build.sh: installing ${#missing[@]} missing Debian packages through sudo (it may ask for your password):"
-    echo "  sudo ${install[*]}"
+    echo "  sudo ${update[*]} && sudo ${install[*]}"
     # sudo refuses a user it does not know, or one whose password it cannot ask for without a terminal.
-    if ! { sudo apt-get -o DPkg::Lock::Timeout=600 update -q && sudo "${install[@]}"; }; then
+    if ! { sudo "${update[@]}" && sudo "${install[@]}"; }; then
       echo "build.sh: installing through sudo failed; as root, run:" >&2
-      echo "  apt-get update && ${install[*]}" >&2
+      echo "  ${update[*]} && ${install[*]}" >&2
       exit 1
     fi
   else
     echo "build.sh: ${#missing[@]} Debian packages are missing; as root, run:" >&2
-    echo "  apt-get update && ${install[*]}" >&2
+    echo "  ${update[*]} && ${install[*]}" >&2
     exit 1
   fi
 }
@@ -234,6 +238,16 @@ run_tsan_tests() {
   TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 run_tests build/tsan
 }
 
+# without_locale COMMAND...: runs COMMAND with no locale variable set, as on a fresh system where none is configured,
+# so that the test command itself shows the tests do not depend on the caller's locale.
+without_locale() {
+  local name unset=()
+  for name in $(compgen -e); do
+    case $name in LANG | LANGUAGE | LC_*) unset+=(-u "$name") ;; esac
+  done
+  env "${unset[@]}" "$@"
+}
+
 run_sanitized_tests() {
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     run_tests build/sanitize
@@ -327,7 +341,7 @@ case "$cmd" in
     phase "libFuzzer targets, 30 s each" run_fuzzers 30
     phase "Debian packages (build/package)" build_packages
     phase "Windows cross build (build/windows)" tools/windows/build-windows.sh "$jobs"
-    phase "Windows tests under Wine" tools/windows/test.sh "$jobs"
+    phase "Windows tests under Wine" without_locale tools/windows/test.sh "$jobs"
     phase "reproducible builds: packages, zip and installer built again elsewhere (build/reproducible)" \
       tools/check_reproducible.sh "$jobs"
     echo "build.sh: all tests passed"

@@ -5,8 +5,14 @@
 #include <QString>
 #include <QStringList>
 
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+#include <langinfo.h>
+#endif
 
 #include "form1.h"
 #include "platform_choice.h"
@@ -83,6 +89,50 @@ void refuse_arguments(const QCommandLineParser& parser) {
   std::exit(1);
 }
 
+// Qt's own window-system options, which QApplication takes out of the command line together with the value of those
+// that have one. Without a display no QApplication is made, so they are taken out here before the parser checks the
+// rest; they cannot make a display reachable, so with them the start still ends with the no-display line.
+QStringList without_toolkit_options(const QStringList& arguments) {
+  static const QStringList with_value = {
+      QStringLiteral("platformpluginpath"), QStringLiteral("platformtheme"), QStringLiteral("plugin"),
+      QStringLiteral("qwindowgeometry"),    QStringLiteral("qwindowicon"),   QStringLiteral("qwindowtitle"),
+      QStringLiteral("display"),            QStringLiteral("geometry"),      QStringLiteral("title"),
+      QStringLiteral("icon"),               QStringLiteral("name"),          QStringLiteral("style"),
+      QStringLiteral("stylesheet"),         QStringLiteral("session"),       QStringLiteral("qmljsdebugger")};
+  static const QStringList flags = {QStringLiteral("reverse"), QStringLiteral("widgetcount"),
+                                    QStringLiteral("nograb"),  QStringLiteral("dograb"),
+                                    QStringLiteral("sync"),    QStringLiteral("testability")};
+  QStringList rest;
+  for (qsizetype i = 0; i < arguments.size(); ++i) {
+    const QString& argument = arguments.at(i);
+    if (i == 0 || argument == u"--" || !argument.startsWith(u'-')) {
+      if (argument == u"--") return rest + arguments.mid(i);
+      rest.append(argument);
+      continue;
+    }
+    // Qt takes -name and --name alike, and a value after '=' or as the next argument.
+    QString name = argument.mid(argument.startsWith(u"--") ? 2 : 1);
+    const bool value_joined = name.contains(u'=');
+    name = name.section(u'=', 0, 0);
+    if (with_value.contains(name)) {
+      if (!value_joined) ++i;
+    } else if (!flags.contains(name)) {
+      rest.append(argument);
+    }
+  }
+  return rest;
+}
+
+// Qt hands text to the C library and Xlib as UTF-8: the window title's WM_NAME, for one, goes through the C
+// library's multibyte conversion. Under a locale of another character set (the POSIX locale of a system where no
+// locale is set) it would come out garbled, so the character type becomes C.UTF-8's; numbers, dates and messages
+// keep the locale the environment names.
+void use_utf8_character_type() {
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+  if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
+#endif
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -94,18 +144,25 @@ int main(int argc, char* argv[]) {
   set_up_parser(parser);
 
   if (!platform_chosen(argc, argv) && !display_reachable()) {
-    // Without a display the questions the command line can answer are still answered; anything else ends here.
+    // Without a display the command line is still answered and checked: --help and --version, and a wrong option or
+    // argument is reported as such, since no display would make it right. Anything else ends here.
     QCoreApplication core(argc, argv);
-    parser.parse(QCoreApplication::arguments());
-    if (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all"))) parser.showHelp(0);
+    const bool parsed = parser.parse(without_toolkit_options(QCoreApplication::arguments()));
+    if (!parsed) {
+      std::fprintf(stderr, "tolvane: %s\n", parser.errorText().toLocal8Bit().constData());
+      return 1;
+    }
     if (parser.isSet(QStringLiteral("version"))) parser.showVersion();
+    if (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all"))) parser.showHelp(0);
+    refuse_arguments(parser);
     std::fputs(kNoDisplay, stderr);
     return 1;
   }
 
   QApplication app(argc, argv);
-  tolvane::markRunning();
-  tolvane::installBundledQtTranslation();
+  tolvane::mark_running();
+  tolvane::install_bundled_qt_translation();
+  use_utf8_character_type();  // after QApplication, which sets the locale from the environment
   parser.process(app);
   refuse_arguments(parser);
   // The window's name for the toolkit (message boxes, the window title) stays as it always was.

@@ -8,7 +8,7 @@
 
 namespace tolvane {
 
-bool installQtTranslation(const QLocale& ui, const QString& dir) {
+bool install_qt_translation(const QLocale& ui, const QString& dir) {
   const QStringList languages = ui.uiLanguages();
   if (languages.isEmpty() || QLocale(languages.constFirst()).language() != QLocale::Russian) return false;
   auto* translator = new QTranslator(QCoreApplication::instance());
@@ -19,9 +19,9 @@ bool installQtTranslation(const QLocale& ui, const QString& dir) {
   return true;
 }
 
-void installBundledQtTranslation() {
+void install_bundled_qt_translation() {
 #ifdef Q_OS_WIN
-  installQtTranslation(QLocale::system(), QCoreApplication::applicationDirPath() + QStringLiteral("/translations"));
+  install_qt_translation(QLocale::system(), QCoreApplication::applicationDirPath() + QStringLiteral("/translations"));
 #endif
 }
 

@@ -8,7 +8,7 @@
 
 namespace tolvane {
 
-void markRunning() {
+void mark_running() {
 #ifdef Q_OS_WIN
   // "Local\" puts the name in this session's namespace. The same name is in tools/windows/installer.nsi. The
   // handle stays open until the process ends, which is when Windows drops the mutex; a failure only means the

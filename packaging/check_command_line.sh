@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Checks the program's command line and its start without a display, as a user meets them in a terminal:
 # --help and --version answer without a window (also where there is no display), an unknown option or an
-# argument is refused with a message and status 1, Qt's own options still work, and a start without a
-# reachable display ends with one line in Russian and English and status 1, never with Qt's abort.
+# argument is refused with a message and status 1 (before the display is looked for), Qt's own options still work,
+# and a start without a reachable display ends with one line in Russian and English and status 1, never with Qt's abort.
 #
 #   check_command_line.sh PROGRAM VERSION
 set -euo pipefail
@@ -37,6 +37,10 @@ cases=(
   "--help-all lists Qt's options|QT_QPA_PLATFORM=offscreen|--help-all|0|  --platform <platformName[:options]>  QPA plugin. See QGuiApplication|"
   "an unknown option|QT_QPA_PLATFORM=offscreen|--bogus|1||tolvane: Unknown option 'bogus'."
   "an argument|QT_QPA_PLATFORM=offscreen|matrix.txt|1||tolvane: unexpected argument 'matrix.txt'; the program takes no arguments (see tolvane --help)"
+  "an unknown option without a display is reported as such|-|--bogus|1||tolvane: Unknown option 'bogus'."
+  "so is an argument|DISPLAY=:$free_display|-style=fusion matrix.txt|1||tolvane: unexpected argument 'matrix.txt'; the program takes no arguments (see tolvane --help)"
+  "Qt's options without a display still end in the no-display line|-|-style fusion --reverse -qwindowtitle=T|1||$no_display_line"
+  "a wrong option goes before --version|-|--version --bogus|1||tolvane: Unknown option 'bogus'."
   "Qt's -style and -reverse are Qt's|QT_QPA_PLATFORM=offscreen|-style fusion -reverse --version|0|tolvane $version|"
   "offscreen opens the window without a display|QT_QPA_PLATFORM=offscreen|-|124||"
   "minimal opens it too|QT_QPA_PLATFORM=minimal|-|124||"

@@ -28,13 +28,13 @@ TEST(QtTranslationTest, RussianTextsOnlyForARussianInterface) {
   if (!QFileInfo::exists(dir + QStringLiteral("/qtbase_ru.qm"))) GTEST_SKIP() << "no qtbase_ru.qm in " << dir.toStdString();
   const QString copy = QStringLiteral("&Copy");
 
-  EXPECT_FALSE(installQtTranslation(QLocale(QLocale::English, QLocale::UnitedStates), dir));
-  EXPECT_FALSE(installQtTranslation(QLocale(QLocale::Ukrainian, QLocale::Ukraine), dir));
+  EXPECT_FALSE(install_qt_translation(QLocale(QLocale::English, QLocale::UnitedStates), dir));
+  EXPECT_FALSE(install_qt_translation(QLocale(QLocale::Ukrainian, QLocale::Ukraine), dir));
   EXPECT_EQ(QCoreApplication::translate("QLineEdit", "&Copy"), copy);
-  EXPECT_FALSE(installQtTranslation(QLocale(QLocale::Russian, QLocale::Russia), dir + QStringLiteral("/missing")));
+  EXPECT_FALSE(install_qt_translation(QLocale(QLocale::Russian, QLocale::Russia), dir + QStringLiteral("/missing")));
   EXPECT_EQ(QCoreApplication::translate("QLineEdit", "&Copy"), copy);
 
-  EXPECT_TRUE(installQtTranslation(QLocale(QLocale::Russian, QLocale::Russia), dir));
+  EXPECT_TRUE(install_qt_translation(QLocale(QLocale::Russian, QLocale::Russia), dir));
   EXPECT_EQ(QCoreApplication::translate("QLineEdit", "&Copy"), QStringLiteral("&Копировать"));
 }
 

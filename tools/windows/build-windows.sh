@@ -68,6 +68,7 @@ cp "$qt_ru" "$stage/translations/"
 # the others are Windows' own.
 mapfile -t runtime_dirs < <(mingw_runtime_dirs)
 runtime_dirs=("$qt/bin" "${runtime_dirs[@]}")
+# objdump translates its labels ("DLL Name") under a locale that has its messages, so it runs in the C locale.
 imports() { LC_ALL=C "$triplet-objdump" -p "$1" | sed -n 's/^[[:space:]]*DLL Name: //p'; }
 queue=("$stage/tolvane.exe" "$stage/platforms/qwindows.dll" "$stage/styles/qwindowsvistastyle.dll")
 while [ ${#queue[@]} -gt 0 ]; do
@@ -83,6 +84,9 @@ while [ ${#queue[@]} -gt 0 ]; do
       fi
     done
   done < <(imports "$file")
+done
+for dll in Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll libstdc++-6.dll; do
+  [ -f "$stage/$dll" ] || fail "the program's import tables did not bring $dll into $stage"
 done
 "$triplet-strip" --strip-unneeded "$stage"/*.exe "$stage"/*.dll "$stage"/*/*.dll
 

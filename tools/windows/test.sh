@@ -40,12 +40,13 @@ trap cleanup EXIT
 trap 'exit 143' INT TERM
 
 # Wine's windows need an X server even when Qt draws offscreen; a private virtual one.
-display=120
-while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
-Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >"$scratch/xvfb.log" 2>&1 &
+# Xvfb picks a free display itself and writes its number: a number free in /tmp can still be taken by a
+# server of another root (a container) on the same machine, whose abstract socket is shared.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$scratch/display" >"$scratch/xvfb.log" 2>&1 &
 xvfb_pid=$!
-export DISPLAY=:$display
-for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.1; done
+for _ in $(seq 100); do [ -s "$scratch/display" ] && break; sleep 0.1; done
+[ -s "$scratch/display" ] || { cat "$scratch/xvfb.log" >&2; fail "Xvfb did not start"; }
+export DISPLAY=:$(head -n 1 "$scratch/display")
 
 say "making the Wine prefix $WINEPREFIX"
 timeout 300 wineboot -i >"$scratch/wineboot.log" 2>&1 || { tail -n 20 "$scratch/wineboot.log" >&2; fail "wineboot -i"; }
@@ -118,15 +119,25 @@ done
 say "starting the installed tolvane.exe from its shortcut"
 timeout 60 wine start "$(winepath -w "$shortcut" 2>/dev/null)" >"$scratch/tolvane.log" 2>&1 ||
   { cat "$scratch/tolvane.log" >&2; fail "wine start of the shortcut failed"; }
+# The window is found by its class, which Wine takes from the program's name, and its title is read from
+# _NET_WM_NAME, which is UTF-8 whatever the locale: Wine writes WM_NAME in the locale's character set, which under
+# the POSIX locale of a system where none is set has no Cyrillic letters.
 title='Операции  с матрицами'
+tolvane_window() {
+  local id
+  for id in $(xdotool search --onlyvisible --classname '^tolvane\.exe$' 2>/dev/null); do
+    [ "$(xdotool getwindowname "$id" 2>/dev/null)" = "$title" ] && { echo "$id"; return 0; }
+  done
+  return 1
+}
 window=
 for _ in $(seq 60); do
-  window=$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | head -n 1) && [ -n "$window" ] && break
+  window=$(tolvane_window) && break
   sleep 0.5
 done
-[ -n "$window" ] || { cat "$scratch/tolvane.log" >&2; fail "the installed tolvane.exe showed no window within 30 s"; }
+[ -n "$window" ] || { cat "$scratch/tolvane.log" >&2; fail "the installed tolvane.exe showed no window titled \"$title\" within 30 s"; }
 sleep 3
-xdotool search --onlyvisible --name "^$title\$" >/dev/null 2>&1 || fail "the window of tolvane.exe went away"
+tolvane_window >/dev/null || fail "the window of tolvane.exe went away"
 
 # --- The installer and the uninstaller around a running Tolvane, upgrades and the user's files ---------
 # Wine hands the Windows program's exit code back; every run has its own time limit.
@@ -166,10 +177,10 @@ code=$(status_of "$setup" /S)
 say "closing tolvane.exe"
 timeout 60 wine taskkill /im tolvane.exe >>"$scratch/setup.log" 2>&1 || fail "taskkill could not close tolvane.exe"
 for _ in $(seq 60); do
-  xdotool search --onlyvisible --name "^$title\$" >/dev/null 2>&1 || break
+  tolvane_window >/dev/null || break
   sleep 0.5
 done
-if xdotool search --onlyvisible --name "^$title\$" >/dev/null 2>&1; then fail "tolvane.exe did not close"; fi
+if tolvane_window >/dev/null; then fail "tolvane.exe did not close"; fi
 
 # A file of the user's in the installation folder stays through the upgrade.
 echo "my notes" >"$unix_dir/notes.txt"

@@ -84,8 +84,16 @@ for _ in $(seq 200); do [ -e "$workdir/wm-ready" ] && break; sleep 0.1; done
 
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb
 unset QT_SCALE_FACTOR
-env -u LC_ALL -u LC_NUMERIC -u LANGUAGE LANG=ru_RU.UTF-8 "$program" >"$workdir/program.log" 2>&1 &
+# Russian numbers and texts (Qt reads LANG even where that locale is not installed), and the POSIX character type of
+# a system where no locale is set, under which the window's title must still reach X whole.
+env -u LC_ALL -u LC_NUMERIC -u LANGUAGE LANG=ru_RU.UTF-8 LC_CTYPE=POSIX "$program" >"$workdir/program.log" 2>&1 &
 program_pid=$!
 pids+=("$program_pid")
 
 timeout 120 "$python" "${ATSPI_CHECK:-$here/check.py}" "$program_pid"
+
+# The title as a window manager that reads only WM_NAME shows it (xdotool's --name matches WM_NAME alone).
+title='Операции  с матрицами'
+xdotool search --onlyvisible --name "^$title\$" >/dev/null ||
+  { echo "atspi: no window has the WM_NAME \"$title\"" >&2; exit 1; }
+echo "atspi: the window's WM_NAME is its title"
