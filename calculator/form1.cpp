@@ -35,6 +35,7 @@ Form1::Form1() {
   Form1_Load();
   name_controls();
   install_clipboard();
+  install_menus();
 }
 
 Form1::~Form1() = default;
@@ -152,6 +153,11 @@ void Form1::Command1_Click() {
     return;
   }
   result_->show(last_press_);
+  if (last_press_.shown == PressRecord::Shown::matrix) {
+    shown_result_ = last_press_.result;
+  } else if (last_press_.shown != PressRecord::Shown::nothing) {
+    shown_result_.reset();
+  }
 }
 
 // Ctrl+C on a grid copies its matrix, Ctrl+C on the determinant panel (its value
@@ -160,15 +166,13 @@ void Form1::Command1_Click() {
 // panel take the focus when clicked, so that they can be copied.
 void Form1::install_clipboard() {
   auto* keys = new platform::ClipboardKeys(form_.get());
-  const auto copy_matrix = [](const platform::FlexGrid& grid) { return [&grid] { return matrix_text(grid); }; };
-  const auto paste_matrix = [this](platform::FlexGrid& grid) {
-    return [this, &grid](const QString& text) {
-      if (!paste_block(grid, text)) show_message(texts::not_a_number());
-    };
+  const auto copy = [](const platform::FlexGrid& grid) { return [&grid] { return matrix_text(grid); }; };
+  const auto paste = [this](MatrixId which) {
+    return [this, which](const QString& text) { paste_matrix(which, text); };
   };
-  keys->watch(*Grid1, copy_matrix(*Grid1), paste_matrix(*Grid1));
-  keys->watch(*Grid2, copy_matrix(*Grid2), paste_matrix(*Grid2));
-  keys->watch(*Grid3, copy_matrix(*Grid3));
+  keys->watch(*Grid1, copy(*Grid1), paste(MatrixId::a));
+  keys->watch(*Grid2, copy(*Grid2), paste(MatrixId::b));
+  keys->watch(*Grid3, copy(*Grid3));
 
   platform::Label& value = *LabelDet;
   const auto copy_determinant = [&value] { return value.hasSelectedText() ? value.selectedText() : value.text(); };

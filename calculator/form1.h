@@ -4,7 +4,9 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
+#include "grid_menus.h"
 #include "operation.h"
 #include "platform/form.h"
 #include "platform/handler.h"
@@ -27,6 +29,7 @@ class TextBox;
 }  // namespace platform
 
 class CellEditor;
+class GridMenus;
 class OperationChooser;
 class ResultPanel;
 class SizeField;
@@ -48,6 +51,17 @@ class Form1 {
   const PressRecord& last_press() const;
   void show();
 
+  // Files of the matrices (form1_files.cpp). Opening reads the file into A or B, sets the matrix's
+  // size as the size fields do and then its cells; saving writes A or B as whole numbers, the
+  // result as the values of the press that shows it. A fault is shown in a message box and changes
+  // nothing; the return is whether it worked.
+  bool open_file(MatrixId which, const QString& path);
+  bool save_file(MatrixId which, const QString& path, platform::MatrixFileFormat format);
+  // Every element of A or B 0.
+  void clear_matrix(MatrixId which);
+  // The grids' context menus, their keys and the dropping of files.
+  GridMenus& menus();
+
  private:
   // Construction (form1_layout.cpp): the controls, their places and names.
   void create_controls();
@@ -55,6 +69,10 @@ class Form1 {
   // The components and their events, the copy and paste keys (form1.cpp).
   void create_components();
   void install_clipboard();
+  void install_menus();  // form1_files.cpp
+  platform::FlexGrid& grid_of(MatrixId which);
+  void copy_matrix(MatrixId which);
+  void paste_matrix(MatrixId which, const QString& text);
 
   // Modes and grid shaping.
   void Form1_Load();
@@ -68,6 +86,8 @@ class Form1 {
 
   WindowState st_;
   PressRecord last_press_;
+  // The values the result grid shows, while it shows a matrix.
+  std::optional<MatrixValues> shown_result_;
   std::unique_ptr<platform::Form> form_;
   // After form_, so that it goes first: the controls' events no longer reach the
   // handlers while form_ destroys the controls.
@@ -78,6 +98,7 @@ class Form1 {
   std::array<std::unique_ptr<SizeField>, 4> size_fields_;  // TextN, TextM, TextN2, TextM2
   std::unique_ptr<CellEditor> editor1_, editor2_;          // of Grid1 and Grid2
   std::unique_ptr<ResultPanel> result_;
+  GridMenus* menus_ = nullptr;  // owned by the window
 
   // The controls, all owned by form_.
   platform::TextBox* TextExpr = nullptr;

@@ -60,6 +60,11 @@ void SizeField::take(bool refocus) {
   }
 }
 
+void SizeField::set(std::int16_t size) {
+  box_.SetText(platform::integer_to_text(size));
+  take(false);
+}
+
 void SizeField::key_down(std::int16_t& KeyCode, std::int16_t) {
   if (KeyCode == platform::kKeyReturn) take(false);
 }

@@ -26,6 +26,9 @@ class SizeField {
   // The one rule for Enter and for leaving: takes the field's text as the size, or refuses it;
   // `refocus` gives the field the focus again before a refusal is shown.
   void take(bool refocus);
+  // Puts the size in the field and takes it as Enter does (a matrix read from a file sets its size
+  // this way).
+  void set(std::int16_t size);
 
  private:
   // The field's events (TextN_KeyDown, TextN_LostFocus, ... of the window).

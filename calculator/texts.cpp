@@ -23,6 +23,21 @@ QString compute_failed() { return tr("Ошибка вычисления!"); }
 QString order_too_large() { return tr("Порядок матрицы слишком велик!"); }
 QString internal_error() { return tr("Внутренняя ошибка: %1"); }
 
+QString copy_entry() { return tr("Копировать"); }
+QString paste_entry() { return tr("Вставить"); }
+QString open_entry() { return tr("Открыть…"); }
+QString save_entry() { return tr("Сохранить как…"); }
+QString clear_entry() { return tr("Очистить"); }
+QString open_title() { return tr("Открыть матрицу"); }
+QString save_title() { return tr("Сохранить матрицу"); }
+QString matrix_files_filter() { return tr("Матрицы (*.csv *.txt *.tsv *.tab *.dat *.mtx)"); }
+QString all_files_filter() { return tr("Все файлы (*)"); }
+QString csv_filter() { return tr("CSV, запятая и десятичная точка (*.csv)"); }
+QString spreadsheet_csv_filter() { return tr("CSV для электронных таблиц (*.csv)"); }
+QString tab_separated_filter() { return tr("Текст, разделённый табуляцией (*.txt *.tsv)"); }
+QString matrix_market_filter() { return tr("Matrix Market (*.mtx)"); }
+QString nothing_to_save() { return tr("В матрице есть ячейка без числа: введите число!"); }
+
 QString operation_frame() { return tr("Операция"); }
 
 QString operation_name(Operation operation) {

@@ -37,6 +37,22 @@ QString equals();                    // "="
 QString determinant_caption();       // "Определитель"
 QString no_inverse();                // "Обратная матрица не существует"
 
+// The context menus of the grids, the file dialogs' titles and filters.
+QString copy_entry();        // "Копировать"
+QString paste_entry();       // "Вставить"
+QString open_entry();        // "Открыть…"
+QString save_entry();        // "Сохранить как…"
+QString clear_entry();       // "Очистить"
+QString open_title();        // the title of the open dialog
+QString save_title();        // the title of the save dialog
+QString matrix_files_filter();   // every file the open dialog offers first
+QString all_files_filter();
+QString csv_filter();
+QString spreadsheet_csv_filter();
+QString tab_separated_filter();
+QString matrix_market_filter();
+QString nothing_to_save();   // a cell of A or B that holds no number when it is saved
+
 // Names screen readers say of the controls.
 QString rows_of_a();
 QString columns_of_a();

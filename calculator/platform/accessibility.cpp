@@ -1,7 +1,9 @@
 #include "accessibility.h"
 
 #include "controls.h"
+#include "focus_tracker.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemModel>
 #include <QAccessible>
 #include <QAccessibleTableInterface>
@@ -86,6 +88,49 @@ class EditedCellDescription : public QObject {
   const std::function<QString(int, int)> describe_;
 };
 
+// The option and command buttons as Qt's own buttons present them (role, name, checked state), with
+// actions that do what a click does: "Press" and "Toggle" click the button, "SetFocus" moves the
+// focus as a click would. Qt's own button toggles a radio button without the click that chooses.
+class ClickableAccessible : public QAccessibleWidget {
+ public:
+  ClickableAccessible(QAbstractButton* button, QAccessible::Role role, std::function<void()> press)
+      : QAccessibleWidget(button, role), press_(std::move(press)) {}
+
+  QString text(QAccessible::Text t) const override {
+    if (t != QAccessible::Name) return QAccessibleWidget::text(t);
+    QString name = widget()->accessibleName();
+    if (name.isEmpty()) name = button()->text();
+    return name.remove(u'&');
+  }
+  QAccessible::State state() const override {
+    QAccessible::State s = QAccessibleWidget::state();
+    if (button()->isCheckable()) {
+      s.checkable = true;
+      s.checked = button()->isChecked();
+    }
+    s.pressed = button()->isDown();
+    return s;
+  }
+  QStringList actionNames() const override {
+    QStringList names;
+    if (widget()->isEnabled()) names << (button()->isCheckable() ? toggleAction() : pressAction());
+    return names + QAccessibleWidget::actionNames();
+  }
+  void doAction(const QString& action) override {
+    if (action == pressAction() || action == toggleAction()) {
+      press_();
+    } else if (action == setFocusAction()) {
+      take_focus_as_click(*widget());
+    } else {
+      QAccessibleWidget::doAction(action);
+    }
+  }
+
+ private:
+  QAbstractButton* button() const { return static_cast<QAbstractButton*>(widget()); }
+  std::function<void()> press_;
+};
+
 QAccessibleInterface* accessible_with_role(const QString& class_name, QObject* object) {
   auto* widget = qobject_cast<QWidget*>(object);
   if (widget == nullptr) return nullptr;
@@ -93,6 +138,11 @@ QAccessibleInterface* accessible_with_role(const QString& class_name, QObject* o
     return new QAccessibleWidget(widget, QAccessible::Window);
   if (class_name == QLatin1String("QFrame") && (dynamic_cast<Frame*>(widget) || dynamic_cast<Shape*>(widget)))
     return new QAccessibleWidget(widget, QAccessible::Pane);
+  // Looked for by the buttons' own class names, which come before Qt's button classes.
+  if (auto* option = qobject_cast<OptionButton*>(widget))
+    return new ClickableAccessible(option, QAccessible::RadioButton, [option] { option->PressAsClick(); });
+  if (auto* command = qobject_cast<CommandButton*>(widget))
+    return new ClickableAccessible(command, QAccessible::Button, [command] { command->PressAsClick(); });
   return nullptr;
 }
 

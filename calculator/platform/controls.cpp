@@ -30,6 +30,13 @@ bool Clickable<Button>::refuses_press(const QMouseEvent&) {
   return (this->focusPolicy() & Qt::ClickFocus) && this->focus_held_elsewhere();
 }
 
+template <typename Button>
+void Clickable<Button>::PressAsClick() {
+  if (!this->isEnabled() || !this->isVisible()) return;
+  if ((this->focusPolicy() & Qt::ClickFocus) && !take_focus_as_click(*this)) return;
+  this->click();
+}
+
 template class Clickable<QRadioButton>;
 template class Clickable<QPushButton>;
 

@@ -43,12 +43,19 @@ class Clickable : public FocusEvents<RefusesPresses<Button>> {
 
   std::function<void()> Click;
 
+  // Presses the button as a click of the mouse does, for presses that come from elsewhere (a
+  // screen reader's action): it takes the focus first, and while a control refuses to give the
+  // focus up, nothing happens.
+  void PressAsClick();
+
  protected:
   bool refuses_press(const QMouseEvent& event) override;
 };
 
 // An option button; the buttons inside one frame form one group.
 class OptionButton : public Clickable<QRadioButton> {
+  Q_OBJECT  // a class name of its own, by which its accessible interface is found
+
  public:
   OptionButton(const QString& caption, QWidget* parent);
   // Narrows the font when the caption does not fit beside the indicator.
@@ -59,6 +66,8 @@ class OptionButton : public Clickable<QRadioButton> {
 // A command button. Space, and Enter or keypad Enter while it has the focus, press it
 // as a click does.
 class CommandButton : public Clickable<QPushButton> {
+  Q_OBJECT
+
  public:
   CommandButton(const QString& caption, QWidget* parent);
   void FitCaption();

@@ -42,6 +42,21 @@ void FocusTracker::focus_in(FocusControl& control) {
   control.raise_got_focus();
 }
 
+bool take_focus_as_click(QWidget& target) {
+  QWidget* window = target.window();
+  if (!target.isVisible() || !target.isEnabled()) return false;
+  target.setFocus(Qt::OtherFocusReason);
+  if (window->focusWidget() != &target) return false;
+  // In an inactive window the focus moved without events: the control that held it loses it now.
+  FocusTracker* tracker = FocusTracker::find(target);
+  FocusControl* previous = tracker ? tracker->owner_ : nullptr;
+  if (previous != nullptr && &previous->focus_widget() != &target) {
+    tracker->owner_ = nullptr;
+    previous->raise_lost_focus();
+  }
+  return window->focusWidget() == &target;
+}
+
 void FocusTracker::forget(FocusControl& control) {
   if (owner_ == &control) owner_ = nullptr;
 }

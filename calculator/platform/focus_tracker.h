@@ -30,9 +30,16 @@ class FocusTracker : public QObject {
   FocusControl* owner() const { return owner_; }
 
  private:
+  friend bool take_focus_as_click(QWidget& target);
   explicit FocusTracker(QWidget* window) : QObject(window) {}
   FocusControl* owner_ = nullptr;
 };
+
+// Moves the focus to `target` as a click on it does, for commands that do not come from a click
+// (a menu, a key, a screen reader's action): the control that held the focus loses it first, and
+// its LostFocus handler may refuse and take the focus back. Also while the window is inactive,
+// when the toolkit sends no focus events. True when `target` holds the focus afterwards.
+bool take_focus_as_click(QWidget& target);
 
 // The focus events of a control, in the classic sense.
 class FocusControl {

@@ -1,0 +1,141 @@
+// The window's matrices in files and on the grids' context menus: open, save, clear, copy, paste.
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QWidget>
+
+#include "clipboard.h"
+#include "form1.h"
+#include "grid_menus.h"
+#include "size_field.h"
+#include "texts.h"
+#include "platform/accessibility.h"
+#include "platform/conversions.h"
+#include "platform/flex_grid.h"
+
+namespace tolvane {
+
+using platform::FileMatrix;
+using platform::MatrixFileFormat;
+
+void Form1::install_menus() {
+  GridActions actions;
+  actions.copy = [this](MatrixId which) { copy_matrix(which); };
+  actions.paste = [this](MatrixId which) { paste_matrix(which, QGuiApplication::clipboard()->text()); };
+  actions.open = [this](MatrixId which, const QString& path) { return open_file(which, path); };
+  actions.save = [this](MatrixId which, const QString& path, MatrixFileFormat format) {
+    return save_file(which, path, format);
+  };
+  actions.clear = [this](MatrixId which) { clear_matrix(which); };
+  actions.result_shown = [this] { return shown_result_.has_value() && Grid3->isVisible(); };
+  menus_ = new GridMenus(*form_, *Grid1, *Grid2, *Grid3, std::move(actions));
+}
+
+GridMenus& Form1::menus() { return *menus_; }
+
+platform::FlexGrid& Form1::grid_of(MatrixId which) {
+  switch (which) {
+    case MatrixId::a: return *Grid1;
+    case MatrixId::b: return *Grid2;
+    case MatrixId::result: break;
+  }
+  return *Grid3;
+}
+
+void Form1::copy_matrix(MatrixId which) { QGuiApplication::clipboard()->setText(matrix_text(grid_of(which))); }
+
+void Form1::paste_matrix(MatrixId which, const QString& text) {
+  if (which == MatrixId::result) return;
+  if (!paste_block(grid_of(which), text)) show_message(texts::not_a_number());
+}
+
+bool Form1::open_file(MatrixId which, const QString& path) {
+  if (which == MatrixId::result) return false;
+  const platform::MatrixFileReading reading = platform::read_matrix_file(path);
+  if (!reading.ok()) {
+    show_message(platform::matrix_file_message(reading.error));
+    return false;
+  }
+  const FileMatrix& m = *reading.matrix;
+  const Operation k = st_.operation;
+  const bool square = k == Operation::determinant || k == Operation::inverse;
+  // The sizes the operation ties this matrix to (0: free).
+  int rows = 0, columns = 0;
+  if (which == MatrixId::a && square) columns = m.rows;
+  if (which == MatrixId::b && (k == Operation::addition || k == Operation::subtraction)) {
+    rows = st_.na;
+    columns = st_.ma;
+  }
+  if (which == MatrixId::b && k == Operation::multiplication) rows = st_.ma;
+  if (const auto misfit = platform::check_matrix_size(m, rows, columns)) {
+    show_message(platform::matrix_file_message(*misfit));
+    return false;
+  }
+
+  // The size, through the size fields the operation leaves open; the others follow it.
+  const auto n = static_cast<std::int16_t>(m.rows);
+  const auto c = static_cast<std::int16_t>(m.columns);
+  if (which == MatrixId::a) {
+    if (st_.na != n) size_fields_[0]->set(n);
+    if (!square && st_.ma != c) size_fields_[1]->set(c);
+    if (st_.na != n || st_.ma != c) return false;  // a size the window refused, with its message
+  } else {
+    if (k == Operation::expression && st_.nb != n) size_fields_[2]->set(n);
+    if ((k == Operation::expression || k == Operation::multiplication) && st_.mb != c) size_fields_[3]->set(c);
+    if (st_.nb != n || st_.mb != c) return false;
+  }
+
+  platform::FlexGrid& grid = grid_of(which);
+  {
+    platform::FlexGrid::Batch batch(grid);
+    for (int r = 0; r < m.rows; ++r) {
+      for (int col = 0; col < m.columns; ++col) grid.SetTextMatrix(r + 1, col + 1, m.text(r, col));
+    }
+  }
+  platform::notify_cells_changed(grid);
+  return true;
+}
+
+bool Form1::save_file(MatrixId which, const QString& path, MatrixFileFormat format) {
+  QByteArray bytes;
+  if (which == MatrixId::result) {
+    if (!shown_result_) return false;
+    bytes = platform::matrix_file_bytes(shown_result_->rows, shown_result_->cols, shown_result_->values, format);
+  } else {
+    const platform::FlexGrid& grid = grid_of(which);
+    FileMatrix m;
+    m.rows = grid.Rows() - 1;
+    m.columns = grid.Cols() - 1;
+    m.elements.reserve(static_cast<std::size_t>(m.rows) * static_cast<std::size_t>(m.columns));
+    for (int r = 1; r <= m.rows; ++r) {
+      for (int c = 1; c <= m.columns; ++c) {
+        const std::optional<std::int16_t> value = platform::text_to_integer(grid.TextMatrix(r, c));
+        if (!value) {
+          show_message(texts::nothing_to_save());
+          return false;
+        }
+        m.elements.push_back(*value);
+      }
+    }
+    bytes = platform::matrix_file_bytes(m, format);
+  }
+  if (const auto error = platform::save_matrix_file(path, bytes)) {
+    show_message(platform::matrix_file_message(*error));
+    return false;
+  }
+  return true;
+}
+
+void Form1::clear_matrix(MatrixId which) {
+  if (which == MatrixId::result) return;
+  platform::FlexGrid& grid = grid_of(which);
+  const QString zero = platform::integer_to_text(0);
+  {
+    platform::FlexGrid::Batch batch(grid);
+    for (int r = 1; r < grid.Rows(); ++r) {
+      for (int c = 1; c < grid.Cols(); ++c) grid.SetTextMatrix(r, c, zero);
+    }
+  }
+  platform::notify_cells_changed(grid);
+}
+
+}  // namespace tolvane

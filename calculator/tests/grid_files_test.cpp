@@ -1,0 +1,417 @@
+// The grids' context menus and files: the entries, opening into A and B (through the menu keys, a
+// drop and the size rules), saving and reading back, clearing, and the validation of an open editor
+// before any of it. Also the screen reader's actions on the buttons, which must do what a click does.
+
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QRegularExpression>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+
+#include <cstdlib>
+#include <ostream>
+
+#include "grid_menus.h"
+#include "platform/matrix_files.h"
+#include "window_fixture.h"
+
+namespace tolvane::testing {
+namespace {
+
+using platform::MatrixFileFormat;
+
+class GridFilesTest : public WindowFixture {
+ protected:
+  void SetUp() override {
+    WindowFixture::SetUp();
+    ASSERT_TRUE(dir_.isValid());
+    GridMenus::Dialogs dialogs;
+    dialogs.open_path = [this](QWidget&, const QString&) {
+      ++dialogsShown_;
+      return openPath_;
+    };
+    dialogs.save_path = [this](QWidget&, const QString&) -> std::optional<std::pair<QString, MatrixFileFormat>> {
+      ++dialogsShown_;
+      if (savePath_.isEmpty()) return std::nullopt;
+      return std::make_pair(savePath_, saveFormat_);
+    };
+    form().menus().set_dialogs(dialogs);
+  }
+
+  QString writeFile(const QString& name, const QByteArray& bytes) {
+    const QString path = dir_.filePath(name);
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    return path;
+  }
+
+  // Ctrl+O on the grid, the dialog answering with the path.
+  void openInto(const QString& gridName, const QString& path) {
+    openPath_ = path;
+    clickCell(gridName, 1, 1);
+    press(Qt::Key_O, Qt::ControlModifier);
+  }
+  void saveFrom(const QString& gridName, const QString& path, MatrixFileFormat format) {
+    savePath_ = path;
+    saveFormat_ = format;
+    clickCell(gridName, 1, 1);
+    press(Qt::Key_S, Qt::ControlModifier);
+  }
+
+  // The entries of the menu the action pops up, closed again; empty when none popped up.
+  QStringList menuShownBy(const std::function<void()>& action, const QString& trigger = QString()) {
+    QStringList entries;
+    // Looks for the popup until it is there (it runs its own event loop), picks or closes it.
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&entries, &poll, trigger] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      if (menu == nullptr || !menu->isVisible()) return;
+      poll.stop();
+      QAction* chosen = nullptr;
+      for (QAction* action : menu->actions()) {
+        entries << action->text() + (action->isEnabled() ? QString() : QStringLiteral(" (off)"));
+        if (action->text() == trigger) chosen = action;
+      }
+      if (chosen != nullptr) {
+        menu->setActiveAction(chosen);
+        QTest::keyClick(menu, Qt::Key_Return);
+      } else {
+        menu->close();
+      }
+    });
+    poll.start();
+    action();
+    QApplication::processEvents();
+    poll.stop();
+    // The offscreen platform gives the window its activation back after a popup only when asked.
+    if (QApplication::activeWindow() != window()) {
+      window()->activateWindow();
+      EXPECT_TRUE(QTest::qWaitForWindowActive(window()));
+    }
+    return entries;
+  }
+  void rightClick(const QString& gridName, int row, int col) {
+    QTableWidget* g = grid(gridName);
+    const QPoint at = g->visualRect(g->model()->index(row, col)).center();
+    // The press and release of the right button, then the menu event the platform sends after them.
+    QTest::mouseClick(g->viewport(), Qt::RightButton, Qt::NoModifier, at);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, g->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(g->viewport(), &event);
+  }
+
+  std::vector<std::int16_t> sizes() const { return {state().na, state().ma, state().nb, state().mb}; }
+
+  QTemporaryDir dir_;
+  QString openPath_, savePath_;
+  MatrixFileFormat saveFormat_ = MatrixFileFormat::csv;
+  int dialogsShown_ = 0;
+};
+
+const QStringList kInputEntries = {"Копировать", "Вставить", "Открыть…", "Сохранить как…", "Очистить"};
+
+TEST_F(GridFilesTest, RightClickTheMenuKeyAndShiftF10ShowTheGridsMenus) {
+  EXPECT_EQ(menuShownBy([&] { rightClick("Grid1", 1, 1); }), kInputEntries);
+  EXPECT_EQ(menuShownBy([&] { rightClick("Grid2", 2, 2); }), kInputEntries);
+  clickCell("Grid1", 2, 1);
+  EXPECT_EQ(menuShownBy([&] { press(Qt::Key_Menu); }), kInputEntries);
+  EXPECT_EQ(menuShownBy([&] { press(Qt::Key_F10, Qt::ShiftModifier); }), kInputEntries);
+  EXPECT_FALSE(control("Text1")->isVisible());  // the keys open no cell editor
+
+  fillMatrix("Grid1", {{"1", "2"}, {"3", "4"}});
+  pressEquals();
+  EXPECT_EQ(menuShownBy([&] { rightClick("Grid3", 1, 1); }), (QStringList{"Копировать", "Сохранить как…"}));
+}
+
+TEST_F(GridFilesTest, MenuCopyPasteAndClearDoWhatTheirKeysDo) {
+  fillMatrix("Grid1", {{"1", "-2"}, {"3", "4"}});
+  clickCell("Grid1", 1, 1);
+  QApplication::clipboard()->setText("stale");
+  menuShownBy([&] { rightClick("Grid1", 1, 1); }, "Копировать");
+  EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("1\t-2\n3\t4"));
+
+  QApplication::clipboard()->setText("7\t8");
+  menuShownBy([&] { rightClick("Grid2", 2, 1); }, "Вставить");
+  EXPECT_EQ(matrix("Grid2"), (Table{{"0", "0"}, {"7", "8"}}));
+  QApplication::clipboard()->setText("x");
+  expectMessage([&] { menuShownBy([&] { rightClick("Grid2", 1, 1); }, "Вставить"); }, "Введите число!");
+  EXPECT_EQ(matrix("Grid2"), (Table{{"0", "0"}, {"7", "8"}}));
+
+  menuShownBy([&] { rightClick("Grid1", 1, 1); }, "Очистить");
+  EXPECT_EQ(matrix("Grid1"), (Table{{"0", "0"}, {"0", "0"}}));
+}
+
+TEST_F(GridFilesTest, AnOpenEditorIsCommittedBeforeTheMenuAndARefusalShowsNoMenu) {
+  clickCell("Grid1", 1, 2);
+  typeText("9");
+  EXPECT_EQ(menuShownBy([&] { rightClick("Grid1", 2, 2); }), kInputEntries);
+  EXPECT_EQ(matrix("Grid1")[0][1], "9");
+  EXPECT_FALSE(control("Text1")->isVisible());
+
+  clickCell("Grid1", 1, 1);
+  typeText("x");
+  QStringList shown;
+  expectMessage([&] { shown = menuShownBy([&] { rightClick("Grid2", 1, 1); }); }, "Введите число!");
+  EXPECT_TRUE(shown.isEmpty());
+  EXPECT_TRUE(control("Text1")->isVisible());
+  EXPECT_EQ(box("Text1")->text(), "x");
+  EXPECT_EQ(matrix("Grid1")[0][0], "0");
+
+  // A size field being left is taken first too.
+  box("Text1")->setText("1");
+  press(Qt::Key_Return);
+  enterText("TextN", "0");
+  expectMessage([&] { shown = menuShownBy([&] { rightClick("Grid1", 1, 1); }); }, "Введите число, большее нуля!");
+  EXPECT_TRUE(shown.isEmpty());
+  EXPECT_EQ(state().na, 2);
+}
+
+struct OpenCase {
+  const char* name;
+  int mode;  // Option1..Option6
+  const char* grid;
+  QByteArray file;
+  std::vector<std::int16_t> sizes;  // na, ma, nb, mb after opening
+  Table matrix;
+};
+void PrintTo(const OpenCase& c, std::ostream* os) { *os << c.name; }
+
+const OpenCase kOpens[] = {
+    {"SpreadsheetCsvIntoASetsBothSizes", 1, "Grid1", "1;2,5;3\r\n4;5;-6\r\n", {2, 3, 2, 3},
+     {{"1", "2", "3"}, {"4", "5", "-6"}}},
+    {"BlankSeparatedIntoAOfAProduct", 3, "Grid1", "# numpy\n1.0 2.0\n3.0 4.0\n5.0 6.0\n", {3, 2, 2, 2},
+     {{"1", "2"}, {"3", "4"}, {"5", "6"}}},
+    {"MatrixMarketIntoBOfAnExpression", 6, "Grid2",
+     "%%MatrixMarket matrix coordinate real general\n3 1 2\n1 1 7\n3 1 -1.5\n", {2, 2, 3, 1},
+     {{"7"}, {"0"}, {"-2"}}},
+    {"BOfAProductTakesItsColumns", 3, "Grid2", "1\t2\t3\n4\t5\t6\n", {2, 2, 2, 3}, {{"1", "2", "3"}, {"4", "5", "6"}}},
+    {"SquareAOfADeterminant", 4, "Grid1", "1,2,3\n4,5,6\n7,8,9\n", {3, 3, 2, 2},
+     {{"1", "2", "3"}, {"4", "5", "6"}, {"7", "8", "9"}}},
+};
+
+class OpenTest : public GridFilesTest, public ::testing::WithParamInterface<OpenCase> {};
+
+TEST_P(OpenTest, SetsTheSizeThenTheCells) {
+  const OpenCase& c = GetParam();
+  if (c.mode != 1) chooseMode(c.mode);
+  openInto(c.grid, writeFile("m.txt", c.file));
+  EXPECT_EQ(sizes(), c.sizes);
+  EXPECT_EQ(matrix(c.grid), c.matrix);
+  const QString rowsBox = QString::fromLatin1(c.grid) == "Grid1" ? "TextN" : "TextN2";
+  EXPECT_EQ(box(rowsBox)->text(), QString::number(c.matrix.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(GridFiles, OpenTest, ::testing::ValuesIn(kOpens),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct RefusedOpen {
+  const char* name;
+  int mode;
+  const char* grid;
+  QByteArray file;
+  QString message;
+};
+void PrintTo(const RefusedOpen& c, std::ostream* os) { *os << c.name; }
+
+const RefusedOpen kRefusedOpens[] = {
+    {"NoNumber", 1, "Grid1", "1;2\n3;abc\n", "Строка 2, столбец 2: «abc» — не число."},
+    {"BOfASumOfAnotherSize", 1, "Grid2", "1 2 3\n4 5 6\n", ""},
+    {"BOfAProductWithOtherRows", 3, "Grid2", "1 2\n3 4\n5 6\n", ""},
+    {"NonSquareAOfAnInverse", 5, "Grid1", "1 2 3\n4 5 6\n", ""},
+};
+
+class RefusedOpenTest : public GridFilesTest, public ::testing::WithParamInterface<RefusedOpen> {};
+
+TEST_P(RefusedOpenTest, ShowsTheMessageAndChangesNothing) {
+  const RefusedOpen& c = GetParam();
+  if (c.mode != 1) chooseMode(c.mode);
+  fillMatrix("Grid1", {{"1", "2"}, {"3", "4"}});
+  const QString path = writeFile("bad.txt", c.file);
+  const auto before = sizes();
+  const Table a = cells("Grid1"), b = cells("Grid2");
+  // The message is the file module's own, which names the place or the sizes.
+  QString message = c.message;
+  if (message.isEmpty()) {
+    const platform::MatrixFileReading reading = platform::read_matrix_file(path);
+    ASSERT_TRUE(reading.ok());
+    const bool product = c.mode == 3;
+    const auto misfit = c.mode == 5 ? platform::check_matrix_size(*reading.matrix, 0, reading.matrix->rows)
+                                    : platform::check_matrix_size(*reading.matrix, product ? 0 : 2, product ? 0 : 2);
+    ASSERT_TRUE(misfit.has_value() || product);
+    message = misfit ? platform::matrix_file_message(*misfit)
+                     : platform::matrix_file_message(*platform::check_matrix_size(*reading.matrix, 2, 0));
+  }
+  expectMessage([&] { openInto(c.grid, path); }, message);
+  EXPECT_EQ(sizes(), before);
+  EXPECT_EQ(cells("Grid1"), a);
+  EXPECT_EQ(cells("Grid2"), b);
+}
+
+INSTANTIATE_TEST_SUITE_P(GridFiles, RefusedOpenTest, ::testing::ValuesIn(kRefusedOpens),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GridFilesTest, AFileDroppedOntoAGridOpensThere) {
+  const QString path = writeFile("drop.csv", "5,6\n7,8\n9,10\n");
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(path)});
+  QWidget* viewport = grid("Grid2")->viewport();
+  chooseMode(6);
+  QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(viewport, &enter);
+  EXPECT_TRUE(enter.isAccepted());
+  QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(viewport, &drop);
+  EXPECT_EQ(matrix("Grid2"), (Table{{"5", "6"}, {"7", "8"}, {"9", "10"}}));
+  EXPECT_EQ(state().nb, 3);
+
+  // The result grid takes no files.
+  QDragEnterEvent onResult(QPoint(5, 5), Qt::CopyAction, &data, Qt::NoButton, Qt::NoModifier);
+  onResult.ignore();
+  QApplication::sendEvent(grid("Grid3")->viewport(), &onResult);
+  EXPECT_FALSE(onResult.isAccepted());
+}
+
+// The numbers of a saved file, whatever its format.
+std::vector<float> numbersOf(const QString& path, MatrixFileFormat format) {
+  QFile file(path);
+  EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+  QString text = QString::fromUtf8(file.readAll());
+  if (format == MatrixFileFormat::matrix_market) text = text.section(u'\n', 2);  // header and sizes
+  if (format == MatrixFileFormat::spreadsheet_csv) text.replace(u',', u'.');
+  std::vector<float> numbers;
+  for (const QString& field : text.split(QRegularExpression("[;,\\s]+"), Qt::SkipEmptyParts))
+    numbers.push_back(std::strtof(field.toLatin1().constData(), nullptr));
+  return numbers;
+}
+
+class SaveTest : public GridFilesTest, public ::testing::WithParamInterface<MatrixFileFormat> {};
+
+TEST_P(SaveTest, ResultsKeepEveryFloatAndInputsReadBackAsTyped) {
+  const MatrixFileFormat format = GetParam();
+  chooseMode(5);
+  fillMatrix("Grid1", {{"3", "1"}, {"1", "7"}});  // an inverse with thirds and twentieths
+  pressEquals();
+  const QString result = dir_.filePath("result");
+  saveFrom("Grid3", result, format);
+  std::vector<float> expected = form().last_press().result.values;
+  if (format == MatrixFileFormat::matrix_market) expected = {expected[0], expected[2], expected[1], expected[3]};
+  EXPECT_EQ(numbersOf(result, format), expected);
+
+  chooseMode(1);
+  fillMatrix("Grid1", {{"1", "-2,5"}, {"32767", "-32768"}});
+  const QString a = dir_.filePath("a");
+  saveFrom("Grid1", a, format);
+  const platform::MatrixFileReading back = platform::read_matrix_file(a);
+  ASSERT_TRUE(back.ok()) << platform::matrix_file_message(back.error).toStdString();
+  EXPECT_EQ(back.matrix->elements, (std::vector<std::int16_t>{1, -2, 32767, -32768}));
+  openInto("Grid2", a);
+  EXPECT_EQ(matrix("Grid2"), (Table{{"1", "-2"}, {"32767", "-32768"}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(GridFiles, SaveTest,
+                         ::testing::Values(MatrixFileFormat::csv, MatrixFileFormat::spreadsheet_csv,
+                                           MatrixFileFormat::tab_separated, MatrixFileFormat::matrix_market));
+
+TEST_F(GridFilesTest, AFailedSaveSaysWhyAndKeepsTheOldFile) {
+  const QString folder = dir_.filePath("folder");
+  ASSERT_TRUE(QDir().mkdir(folder));
+  const QString message = platform::matrix_file_message(*platform::save_matrix_file(folder, "x"));
+  expectMessage([&] { saveFrom("Grid1", folder, MatrixFileFormat::csv); }, message);
+  EXPECT_TRUE(QFileInfo(folder).isDir());
+
+  // No result on screen: the result's save asks nothing.
+  const int before = dialogsShown_;
+  savePath_ = dir_.filePath("r.csv");
+  form().menus().save(MatrixId::result);
+  EXPECT_EQ(dialogsShown_, before);
+  EXPECT_FALSE(QFileInfo::exists(savePath_));
+}
+
+TEST_F(GridFilesTest, CancelledDialogsChangeNothing) {
+  fillMatrix("Grid1", {{"1", "2"}, {"3", "4"}});
+  openInto("Grid1", QString());
+  saveFrom("Grid1", QString(), MatrixFileFormat::csv);
+  EXPECT_EQ(dialogsShown_, 2);
+  EXPECT_EQ(matrix("Grid1"), (Table{{"1", "2"}, {"3", "4"}}));
+}
+
+// ---- Screen readers' actions on the buttons ----------------------------------------------------
+
+class AccessibleActionTest : public WindowFixture {
+ protected:
+  void act(const QString& name, const QString& action) {
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(control(name));
+    ASSERT_NE(iface, nullptr);
+    QAccessibleActionInterface* actions = iface->actionInterface();
+    ASSERT_NE(actions, nullptr);
+    ASSERT_TRUE(actions->actionNames().contains(action)) << actions->actionNames().join(",").toStdString();
+    actions->doAction(action);
+    QApplication::processEvents();
+  }
+  bool checked(const QString& name) { return static_cast<QRadioButton*>(control(name))->isChecked(); }
+};
+
+TEST_F(AccessibleActionTest, ToggleAndPressSwitchTheOperationAsAClickDoes) {
+  act("Option3", QAccessibleActionInterface::toggleAction());
+  EXPECT_EQ(state().operation, Operation::multiplication);
+  EXPECT_TRUE(checked("Option3"));
+  EXPECT_EQ(label("Label2")->text(), "x");
+  EXPECT_TRUE(control("TextM2")->isEnabled());
+
+  act("Option4", QAccessibleActionInterface::toggleAction());
+  EXPECT_EQ(state().operation, Operation::determinant);
+  EXPECT_FALSE(control("Grid2")->isVisible());
+
+  QAccessibleInterface* option = QAccessible::queryAccessibleInterface(control("Option4"));
+  EXPECT_EQ(option->role(), QAccessible::RadioButton);
+  EXPECT_EQ(option->text(QAccessible::Name), "Определитель");
+  EXPECT_TRUE(option->state().checked);
+
+  fillMatrix("Grid1", {{"1", "2"}, {"3", "4"}});
+  act("Command1", QAccessibleActionInterface::pressAction());
+  EXPECT_EQ(form().last_press().shown, PressRecord::Shown::determinant);
+  EXPECT_EQ(form().last_press().determinant, -2.0f);
+}
+
+TEST_F(AccessibleActionTest, AnOpenEditorOrSizeFieldIsValidatedFirstAndARefusalChangesNothing) {
+  clickCell("Grid1", 1, 1);
+  typeText("x");
+  expectMessage([&] { act("Option3", QAccessibleActionInterface::toggleAction()); }, "Введите число!");
+  EXPECT_EQ(state().operation, Operation::addition);
+  EXPECT_TRUE(checked("Option1"));
+  EXPECT_FALSE(checked("Option3"));
+  EXPECT_EQ(label("Label2")->text(), "+");
+  EXPECT_TRUE(control("Text1")->isVisible());
+
+  box("Text1")->setText("5");
+  act("Option3", QAccessibleActionInterface::toggleAction());
+  EXPECT_EQ(matrix("Grid1")[0][0], "5");
+  EXPECT_EQ(state().operation, Operation::multiplication);
+
+  enterText("TextM", "0");
+  expectMessage([&] { act("Command1", QAccessibleActionInterface::pressAction()); }, "Введите число, большее нуля!");
+  EXPECT_EQ(form().last_press().operation, Operation::none);
+  EXPECT_FALSE(control("Grid3")->isVisible());
+
+  enterText("TextM", "3");
+  act("Command1", QAccessibleActionInterface::pressAction());
+  EXPECT_EQ(state().ma, 3);
+  EXPECT_EQ(form().last_press().shown, PressRecord::Shown::matrix);
+}
+
+}  // namespace
+}  // namespace tolvane::testing
