@@ -45,7 +45,11 @@ void Form1::copy_matrix(MatrixId which) { QGuiApplication::clipboard()->setText(
 
 void Form1::paste_matrix(MatrixId which, const QString& text) {
   if (which == MatrixId::result) return;
-  if (!paste_block(grid_of(which), text)) show_message(texts::not_a_number());
+  if (!paste_block(grid_of(which), text)) {
+    show_message(texts::not_a_number());
+    return;
+  }
+  inputs_changed();
 }
 
 bool Form1::open_file(MatrixId which, const QString& path) {
@@ -92,6 +96,7 @@ bool Form1::open_file(MatrixId which, const QString& path) {
     }
   }
   platform::notify_cells_changed(grid);
+  inputs_changed();
   return true;
 }
 
@@ -136,6 +141,7 @@ void Form1::clear_matrix(MatrixId which) {
     }
   }
   platform::notify_cells_changed(grid);
+  inputs_changed();
 }
 
 }  // namespace tolvane
