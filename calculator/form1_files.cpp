@@ -11,6 +11,7 @@
 #include "platform/accessibility.h"
 #include "platform/conversions.h"
 #include "platform/flex_grid.h"
+#include "platform/text_box.h"
 
 namespace tolvane {
 
@@ -28,6 +29,8 @@ void Form1::install_menus() {
   actions.clear = [this](MatrixId which) { clear_matrix(which); };
   actions.result_shown = [this] { return shown_result_.has_value() && Grid3->isVisible(); };
   menus_ = new GridMenus(*form_, *Grid1, *Grid2, *Grid3, std::move(actions));
+  menus_->watch_editor(*Text1, MatrixId::a);
+  menus_->watch_editor(*Text2, MatrixId::b);
 }
 
 GridMenus& Form1::menus() { return *menus_; }

@@ -190,6 +190,7 @@ void Form1::name_controls() {
       {Grid3, texts::result_cells()},
   };
   for (const auto& [grid, matrix] : cells) {
+    platform::select_cells_as_clicks(*grid);
     platform::name_grid_cells(*grid, [matrix = matrix](int row, int col, const QString& text) {
       return texts::cell_name(matrix, row, col, text);
     });

@@ -124,6 +124,11 @@ void GridMenus::watch(MatrixId which, bool accepts_files) {
   }
 }
 
+void GridMenus::watch_editor(QWidget& editor, MatrixId which) {
+  watched_.emplace_back(&editor, which);
+  editor.installEventFilter(this);
+}
+
 void GridMenus::set_dialogs(Dialogs dialogs) { dialogs_ = std::move(dialogs); }
 
 QString GridMenus::last_folder() {
@@ -155,7 +160,7 @@ void GridMenus::add_result_entry(const QString& text, std::function<void()> run,
 
 void GridMenus::fill_menu(MatrixId which, QMenu& menu) {
   // Each entry runs through the handlers' safety net, after the menu has closed.
-  const auto add = [this, &menu](const QString& text, std::function<void()> run, bool enabled = true) {
+  const auto add = [&menu](const QString& text, std::function<void()> run, bool enabled = true) {
     QAction* action = menu.addAction(text);
     action->setEnabled(enabled);
     QObject::connect(action, &QAction::triggered, &menu, [run = std::move(run)] { platform::fire(run); });
@@ -209,6 +214,7 @@ bool GridMenus::eventFilter(QObject* watched, QEvent* event) {
   const bool input = *which != MatrixId::result;
   switch (event->type()) {
     case QEvent::ContextMenu: {
+      if (watched != &g && watched != g.viewport()) return false;  // the editor has its own menu
       const auto* menu_event = static_cast<QContextMenuEvent*>(event);
       // The press of the right button has already asked for the focus; a control that refused
       // to give it up has shown why, and the menu stays closed.
@@ -218,10 +224,10 @@ bool GridMenus::eventFilter(QObject* watched, QEvent* event) {
       return true;
     }
     case QEvent::KeyPress: {
-      if (watched != &g) return false;
+      if (watched == g.viewport()) return false;
       const auto* key = static_cast<QKeyEvent*>(event);
       std::function<void()> command;
-      if (is_menu_key(*key)) {
+      if (is_menu_key(*key) && watched == &g) {
         // At the current cell, or at the grid's corner where it has none on screen.
         QRect cell = g.visualRect(g.currentIndex()).intersected(g.viewport()->rect());
         const QPoint local = cell.isEmpty() ? QPoint(0, 0) : cell.center();
@@ -240,6 +246,7 @@ bool GridMenus::eventFilter(QObject* watched, QEvent* event) {
     }
     case QEvent::DragEnter:
     case QEvent::DragMove: {
+      if (watched != &g && watched != g.viewport()) return false;
       auto* drag = static_cast<QDropEvent*>(event);
       if (!input || dragged_file(drag->mimeData()).isEmpty()) return false;
       drag->setDropAction(Qt::CopyAction);
@@ -247,6 +254,7 @@ bool GridMenus::eventFilter(QObject* watched, QEvent* event) {
       return true;
     }
     case QEvent::Drop: {
+      if (watched != &g && watched != g.viewport()) return false;
       auto* drop = static_cast<QDropEvent*>(event);
       const QString path = input ? dragged_file(drop->mimeData()) : QString();
       if (path.isEmpty()) return false;

@@ -62,6 +62,10 @@ class GridMenus : public QObject {
   void save(MatrixId which);
   void show_menu(MatrixId which, const QPoint& global_position);
 
+  // Ctrl+O and Ctrl+S in the cell editor of a grid open and save the grid, the editor being
+  // committed first.
+  void watch_editor(QWidget& editor, MatrixId which);
+
   // The folder the dialogs start in: the last one a file was opened from or saved to.
   static QString last_folder();
 

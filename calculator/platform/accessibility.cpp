@@ -9,6 +9,7 @@
 #include <QAccessibleTableInterface>
 #include <QAccessibleWidget>
 #include <QEvent>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QTimer>
 #include <QVariant>
@@ -200,6 +201,26 @@ void name_grid_cells(QTableWidget& grid, CellNamer namer) {
                      if (top_left.isValid() && top_left == bottom_right)
                        notify_cell_changed(grid, top_left.row(), top_left.column());
                    });
+}
+
+void select_cells_as_clicks(QTableWidget& grid) {
+  QItemSelectionModel* selection = grid.selectionModel();
+  QObject::connect(selection, &QItemSelectionModel::selectionChanged, &grid, [&grid] {
+    // Looked at once the change is complete: the grid's own moves select the new cell just before
+    // they make it current, and leave both on one cell.
+    QTimer::singleShot(0, &grid, [&grid] {
+      const QModelIndexList selected = grid.selectionModel()->selectedIndexes();
+      const QModelIndex current = grid.currentIndex();
+      if (selected.size() != 1 || selected.front() == current || !current.isValid()) return;
+      const QModelIndex chosen = selected.front();
+      const bool header = chosen.row() == 0 || chosen.column() == 0;
+      if (!header && take_focus_as_click(grid)) {
+        grid.setCurrentCell(chosen.row(), chosen.column());
+      } else if (grid.currentIndex().isValid()) {
+        grid.selectionModel()->select(grid.currentIndex(), QItemSelectionModel::ClearAndSelect);
+      }
+    });
+  });
 }
 
 void notify_cells_changed(QTableWidget& grid) {

@@ -43,6 +43,12 @@ void install_accessible_roles();
 // grid's current cell is the cell the editor takes over when it receives the focus.
 void describe_edited_cell(QLineEdit& editor, const QTableWidget& grid, std::function<QString(int row, int col)> describe);
 
+// Makes a screen reader's selection of a cell (the cell's "Toggle" action, which selects it without
+// moving the current cell) do what a click on the cell does: the grid takes the focus as a click
+// takes it, validating the control that held it, and the cell becomes current. A refusal, or a
+// header cell, puts the selection back on the current cell.
+void select_cells_as_clicks(QTableWidget& grid);
+
 // Tells assistive technology that every cell of the grid may have changed (cell
 // writes in a batch raise no per-cell signal).
 void notify_cells_changed(QTableWidget& grid);

@@ -212,6 +212,18 @@ TEST_F(GridFilesTest, AnOpenEditorIsCommittedBeforeTheMenuAndARefusalShowsNoMenu
   EXPECT_EQ(state().na, 2);
 }
 
+TEST_F(GridFilesTest, CtrlOInTheCellEditorCommitsItThenOpens) {
+  openPath_ = writeFile("m.csv", "1,2,3\n");
+  clickCell("Grid1", 2, 2);
+  typeText("x");
+  expectMessage([&] { press(Qt::Key_O, Qt::ControlModifier); }, "Введите число!");
+  EXPECT_EQ(dialogsShown_, 0);
+  box("Text1")->setText("6");
+  press(Qt::Key_O, Qt::ControlModifier);
+  EXPECT_EQ(dialogsShown_, 1);
+  EXPECT_EQ(matrix("Grid1"), (Table{{"1", "2", "3"}}));
+}
+
 struct OpenCase {
   const char* name;
   int mode;  // Option1..Option6
@@ -352,6 +364,7 @@ TEST_P(SaveTest, ResultsKeepEveryFloatAndInputsReadBackAsTyped) {
   EXPECT_EQ(back.matrix->elements, (std::vector<std::int16_t>{1, -2, 32767, -32768}));
   openInto("Grid2", a);
   EXPECT_EQ(matrix("Grid2"), (Table{{"1", "-2"}, {"32767", "-32768"}}));
+  EXPECT_EQ(GridMenus::last_folder(), QFileInfo(dir_.path()).absoluteFilePath());
 }
 
 INSTANTIATE_TEST_SUITE_P(GridFiles, SaveTest,
@@ -443,6 +456,37 @@ TEST_F(AccessibleActionTest, AnOpenEditorOrSizeFieldIsValidatedFirstAndARefusalC
   act("Command1", QAccessibleActionInterface::pressAction());
   EXPECT_EQ(state().ma, 3);
   EXPECT_EQ(form().last_press().shown, PressRecord::Shown::matrix);
+}
+
+TEST_F(AccessibleActionTest, SelectingACellMakesItCurrentAsAClickDoes) {
+  QTableWidget* a = grid("Grid1");
+  const auto toggleCell = [&](int row, int col) {
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(a);
+    ASSERT_NE(table, nullptr);
+    QAccessibleInterface* cell = table->tableInterface()->cellAt(row, col);
+    ASSERT_NE(cell, nullptr);
+    ASSERT_NE(cell->actionInterface(), nullptr);
+    cell->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    QTest::qWait(20);
+  };
+  clickCell("Grid1", 1, 1);
+  toggleCell(2, 2);
+  EXPECT_EQ(a->currentRow(), 2);
+  EXPECT_EQ(a->currentColumn(), 2);
+  typeText("4");
+  press(Qt::Key_Return);
+  EXPECT_EQ(matrix("Grid1"), (Table{{"0", "0"}, {"0", "4"}}));
+
+  // A header cell is not chosen; an open editor with no number keeps the cell where it is.
+  toggleCell(0, 1);
+  EXPECT_EQ(a->currentRow(), 2);
+  EXPECT_EQ(a->currentColumn(), 2);
+  typeText("y");
+  expectMessage([&] { toggleCell(1, 1); }, "Введите число!");
+  EXPECT_EQ(a->currentRow(), 2);
+  EXPECT_EQ(a->currentColumn(), 2);
+  EXPECT_TRUE(control("Text1")->isVisible());
+  EXPECT_EQ(a->selectionModel()->selectedIndexes(), QModelIndexList{a->currentIndex()});
 }
 
 }  // namespace

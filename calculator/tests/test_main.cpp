@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QStandardPaths>
 
 #include <cstring>
 
@@ -15,5 +16,7 @@ int main(int argc, char** argv) {
   // The platform the caller names in QT_QPA_PLATFORM (xcb, wayland...), offscreen when it names none.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
+  // Settings the window keeps (the last folder of its file dialogs) go to a test location.
+  QStandardPaths::setTestModeEnabled(true);
   return RUN_ALL_TESTS();
 }

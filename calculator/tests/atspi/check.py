@@ -246,6 +246,23 @@ def main():
         fail(f'the determinant is labelled by {labelled}, not by "Определитель"')
     ok("the determinant is shown, labelled by its caption and announced")
 
+    # A screen reader's "Toggle" on an option does what its click does: the operation switches, and
+    # the sign between A and B and the size fields follow.
+    product = found[(pyatspi.ROLE_RADIO_BUTTON, "Умножение")]
+    actions = product.queryAction()
+    names = [actions.getName(i) for i in range(actions.nActions)]
+    if "Toggle" not in names:
+        fail(f'"Умножение" offers the actions {names}, no "Toggle"')
+    actions.doAction(names.index("Toggle"))
+    wait_for('"Умножение" checked', lambda: states(product).contains(pyatspi.STATE_CHECKED))
+    wait_for('the sign "x" between A and B', lambda: find(window, pyatspi.ROLE_LABEL, "x"))
+    columns_b = found[(pyatspi.ROLE_TEXT, "Столбцов матрицы B")]
+    wait_for('"Столбцов матрицы B" enabled', lambda: states(columns_b).contains(pyatspi.STATE_ENABLED))
+    press(equals)
+    description = "Строк: 2, столбцов: 2. Строка 1: -60; 0. Строка 2: 0; 0."
+    wait_for(f'the product described as "{description}"', lambda: result.description == description)
+    ok('the "Toggle" action on "Умножение" switches to the product, and "=" computes it')
+
     # A refused size: the message box is an alert whose description is the message.
     rows_a = found[(pyatspi.ROLE_TEXT, "Строк матрицы A")]
     focus(rows_a)
@@ -268,7 +285,10 @@ def main():
     key("ctrl+a")
     type_text("3")
     key("Return")
-    wait_for("matrix A of order 3", lambda: grid_a.queryTable().nRows == 4)
+    determinant = found[(pyatspi.ROLE_RADIO_BUTTON, "Определитель")]
+    click(determinant)
+    wait_for('"Определитель" checked', lambda: states(determinant).contains(pyatspi.STATE_CHECKED))
+    wait_for("matrix A of order 3", lambda: (grid_a.queryTable().nRows, grid_a.queryTable().nColumns) == (4, 4))
     example = [[2, 0, 1], [1, 3, 2], [1, 1, 2]]
     for r, values in enumerate(example, start=1):
         for c, v in enumerate(values, start=1):
