@@ -161,6 +161,7 @@ void Form1::Command1_Click() {
     return;
   }
   result_->show(last_press_);
+  shown_press_ = last_press_;
   if (last_press_.shown == PressRecord::Shown::matrix) {
     shown_result_ = last_press_.result;
   } else if (last_press_.shown != PressRecord::Shown::nothing) {

@@ -70,6 +70,9 @@ class Form1 {
   void open_steps(std::optional<std::pair<int, int>> focus = std::nullopt);
   // Whether the last press has steps to show.
   bool steps_available() const;
+  // A double click on a result cell: the steps of the press that filled the grid, at that element;
+  // after a refused press, which leaves the grid as it was, they are marked as those of an earlier press.
+  void open_steps_at(std::pair<int, int> element);
 
  private:
   // Construction (form1_layout.cpp): the controls, their places and names.
@@ -102,6 +105,8 @@ class Form1 {
 
   WindowState st_;
   PressRecord last_press_;
+  // The last press that was not refused: the one whose outcome the result area shows.
+  PressRecord shown_press_;
   // The operation and sizes as setoper last applied them, and whether an input has changed since
   // the last press.
   std::array<std::int16_t, 5> shape_{};

@@ -98,6 +98,14 @@ void Form1::open_steps(std::optional<std::pair<int, int>> focus) {
   if (changed_since_press_) steps::mark_steps_stale(form_.get());
 }
 
+void Form1::open_steps_at(std::pair<int, int> element) {
+  const bool earlier = last_press_.refusal != PressRecord::Refusal::none;
+  const PressRecord& press = earlier ? shown_press_ : last_press_;
+  if (press.shown != PressRecord::Shown::matrix) return;
+  steps::show_steps(step_input(press), form_.get(), element);
+  if (earlier || changed_since_press_) steps::mark_steps_stale(form_.get());
+}
+
 void Form1::inputs_changed() {
   changed_since_press_ = true;
   steps::mark_steps_stale(form_.get());
@@ -133,7 +141,7 @@ void Form1::install_steps() {
     const QModelIndex cell = result->indexAt(mouse->position().toPoint());
     if (!cell.isValid() || cell.row() < 1 || cell.column() < 1) return false;
     const std::pair<int, int> element{cell.row() - 1, cell.column() - 1};
-    platform::fire(std::function<void()>([this, element] { open_steps(element); }));
+    platform::fire(std::function<void()>([this, element] { open_steps_at(element); }));
     return true;
   }));
 

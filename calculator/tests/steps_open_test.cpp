@@ -108,12 +108,30 @@ TEST_F(StepsOpenTest, ADoubleClickOnAProductCellOpensThatElementsSum) {
   ASSERT_TRUE(line->value.has_value());
   EXPECT_EQ(*line->value, 43.0f);  // 3·5 + 4·7, as the grid shows
   EXPECT_EQ(matrix("Grid3")[1][0], QStringLiteral("43"));
-  // The header cells hold no elemen
+  // The header cells hold no element.
   view()->close();
   backToWindow();
   QTest::mouseDClick(result->viewport(), Qt::LeftButton, Qt::NoModifier,
                      result->visualRect(result->model()->index(0, 1)).center());
   EXPECT_FALSE(open());
+
+  // A refused press leaves the grid as it was: its cells still open the steps of the press that
+  // filled it, marked as those of an earlier press, while F9 opens the refusal's.
+  chooseMode(6);
+  enterText("TextExpr", "A+");
+  expectMessage([this] { pressEquals(); }, QStringLiteral("Ошибка в выражении!"));
+  QTest::mouseDClick(result->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+  ASSERT_TRUE(open());
+  ASSERT_TRUE(view()->model()->wait_idle(5000));
+  line = view()->model()->line(view()->tree()->currentIndex());
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(line->row, 1);
+  EXPECT_EQ(line->col, 0);
+  EXPECT_TRUE(view()->stale());
+  backToWindow();
+  press(Qt::Key_F9);
+  EXPECT_FALSE(view()->stale());
+  EXPECT_TRUE(steps().contains(QStringLiteral("Выражение: A+"))) << steps().toStdString();
 }
 
 // Every way the inputs change after the press marks an open view's steps as old.
