@@ -37,6 +37,7 @@ Form1::Form1() {
   name_controls();
   install_clipboard();
   install_menus();
+  install_steps();
 }
 
 Form1::~Form1() = default;
@@ -142,6 +143,11 @@ void Form1::setoper(Operation k) {
     default: break;
   }
   RangeAll();
+  const std::array<std::int16_t, 5> shape{static_cast<std::int16_t>(k), st_.na, st_.ma, st_.nb, st_.mb};
+  if (shape != shape_) {
+    shape_ = shape;
+    inputs_changed();
+  }
 }
 
 void Form1::Command1_Click() {
@@ -150,11 +156,14 @@ void Form1::Command1_Click() {
     st_.mc = std::max(st_.ma, st_.mb);
   }
   last_press_ = record_press(st_, *Grid1, *Grid2, TextExpr->Text());
+  changed_since_press_ = false;
+  refresh_steps();
   if (last_press_.refusal != PressRecord::Refusal::none) {
     show_message(refusal_message(last_press_));
     return;
   }
   result_->show(last_press_);
+  shown_press_ = last_press_;
   if (last_press_.shown == PressRecord::Shown::matrix) {
     shown_result_ = last_press_.result;
   } else if (last_press_.shown != PressRecord::Shown::nothing) {

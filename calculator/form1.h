@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "grid_menus.h"
 #include "operation.h"
@@ -62,6 +63,17 @@ class Form1 {
   // The grids' context menus, their keys and the dropping of files.
   GridMenus& menus();
 
+  // The step view "Ход решения" (form1_steps.cpp). Opens the steps of the last press of "=", at the
+  // result element focus (row, column from 0) where given; does nothing before the first press and
+  // after a press that read no matrix. Also opened by F9, by a double click on a result cell and from
+  // the menus of the result grid and the determinant panel.
+  void open_steps(std::optional<std::pair<int, int>> focus = std::nullopt);
+  // Whether the last press has steps to show.
+  bool steps_available() const;
+  // A double click on a result cell: the steps of the press that filled the grid, at that element;
+  // after a refused press, which leaves the grid as it was, they are marked as those of an earlier press.
+  void open_steps_at(std::pair<int, int> element);
+
  private:
   // Construction (form1_layout.cpp): the controls, their places and names.
   void create_controls();
@@ -73,6 +85,13 @@ class Form1 {
   platform::FlexGrid& grid_of(MatrixId which);
   void copy_matrix(MatrixId which);
   void paste_matrix(MatrixId which, const QString& text);
+  // The step view's key, double click, menu entries and the determinant panel's menu.
+  void install_steps();
+  // A grid, a size, the operation or the expression differs from the last press: an open step view
+  // says its steps are of the earlier press.
+  void inputs_changed();
+  // After a press: an open step view shows the new press's steps.
+  void refresh_steps();
 
   // Modes and grid shaping.
   void Form1_Load();
@@ -86,6 +105,12 @@ class Form1 {
 
   WindowState st_;
   PressRecord last_press_;
+  // The last press that was not refused: the one whose outcome the result area shows.
+  PressRecord shown_press_;
+  // The operation and sizes as setoper last applied them, and whether an input has changed since
+  // the last press.
+  std::array<std::int16_t, 5> shape_{};
+  bool changed_since_press_ = false;
   // The values the result grid shows, while it shows a matrix.
   std::optional<MatrixValues> shown_result_;
   std::unique_ptr<platform::Form> form_;

@@ -48,7 +48,11 @@ void Form1::copy_matrix(MatrixId which) { QGuiApplication::clipboard()->setText(
 
 void Form1::paste_matrix(MatrixId which, const QString& text) {
   if (which == MatrixId::result) return;
-  if (!paste_block(grid_of(which), text)) show_message(refused_paste_message(grid_of(which), text));
+  if (!paste_block(grid_of(which), text)) {
+    show_message(refused_paste_message(grid_of(which), text));
+    return;
+  }
+  inputs_changed();
 }
 
 bool Form1::open_file(MatrixId which, const QString& path) {
@@ -95,6 +99,7 @@ bool Form1::open_file(MatrixId which, const QString& path) {
     }
   }
   platform::notify_cells_changed(grid);
+  inputs_changed();
   return true;
 }
 
@@ -139,6 +144,7 @@ void Form1::clear_matrix(MatrixId which) {
     }
   }
   platform::notify_cells_changed(grid);
+  inputs_changed();
 }
 
 }  // namespace tolvane

@@ -42,6 +42,7 @@ QString paste_entry() { return tr("Вставить"); }
 QString open_entry() { return tr("Открыть…"); }
 QString save_entry() { return tr("Сохранить как…"); }
 QString clear_entry() { return tr("Очистить"); }
+QString steps_entry() { return tr("Ход решения…"); }
 QString open_title() { return tr("Открыть матрицу"); }
 QString save_title() { return tr("Сохранить матрицу"); }
 QString matrix_files_filter() { return tr("Матрицы (*.csv *.txt *.tsv *.tab *.dat *.mtx)"); }

@@ -45,6 +45,7 @@ QString paste_entry();       // "Вставить"
 QString open_entry();        // "Открыть…"
 QString save_entry();        // "Сохранить как…"
 QString clear_entry();       // "Очистить"
+QString steps_entry();       // "Ход решения…", the step view of the last press
 QString open_title();        // the title of the open dialog
 QString save_title();        // the title of the save dialog
 QString matrix_files_filter();   // every file the open dialog offers first

@@ -25,6 +25,8 @@
 #include <ostream>
 
 #include "grid_menus.h"
+#include "steps/step_export.h"
+#include "steps/step_window.h"
 #include "platform/matrix_files.h"
 #include "window_fixture.h"
 
@@ -134,7 +136,37 @@ TEST_F(GridFilesTest, RightClickTheMenuKeyAndShiftF10ShowTheGridsMenus) {
 
   fillMatrix("Grid1", {{"1", "2"}, {"3", "4"}});
   pressEquals();
-  EXPECT_EQ(menuShownBy([&] { rightClick("Grid3", 1, 1); }), (QStringList{"Копировать", "Сохранить как…"}));
+  EXPECT_EQ(menuShownBy([&] { rightClick("Grid3", 1, 1); }),
+            (QStringList{"Копировать", "Сохранить как…", "Ход решения…\tF9"}));
+}
+
+// The result grid and the determinant panel offer the steps of the press; the panel's copy is Ctrl+C's.
+TEST_F(GridFilesTest, TheResultsMenusOpenTheStepsAndThePanelsCopyIsItsCtrlC) {
+  const auto view = [this] { return window()->findChild<steps::StepWindow*>(); };
+  fillMatrix("Grid1", {{"1", "2"}, {"3", "4"}});
+  pressEquals();
+  menuShownBy([&] { rightClick("Grid3", 1, 1); }, "Ход решения…\tF9");
+  ASSERT_NE(view(), nullptr);
+  EXPECT_TRUE(view()->isVisible());
+  view()->close();
+
+  chooseMode(4);
+  fillMatrix("Grid1", {{"2", "3"}, {"1", "4"}});
+  pressEquals();
+  QWidget* panel = control("FrameDet");
+  const auto rightClickPanel = [&] {
+    const QPoint at(panel->width() / 2, 10);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, panel->mapToGlobal(at));
+    QApplication::sendEvent(panel, &event);
+  };
+  QApplication::clipboard()->setText("stale");
+  EXPECT_EQ(menuShownBy(rightClickPanel, "Копировать"), (QStringList{"Копировать", "Ход решения…\tF9"}));
+  EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("5"));
+  menuShownBy([&] { press(Qt::Key_F10, Qt::ShiftModifier); }, "Ход решения…\tF9");
+  ASSERT_TRUE(view()->isVisible());
+  ASSERT_TRUE(view()->model()->wait_idle(5000));
+  EXPECT_TRUE(export_text(view()->document(), QLocale()).contains(QStringLiteral("det A = 8 − 3 = 5")))
+      << export_text(view()->document(), QLocale()).toStdString();
 }
 
 TEST_F(GridFilesTest, MenuCopyPasteAndClearDoWhatTheirKeysDo) {

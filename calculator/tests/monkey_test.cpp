@@ -498,6 +498,14 @@ void Monkey::settle() {
   }
   // A box whose answer is still on its way.
   (void)QTest::qWaitFor([this] { return boxes_open_ == 0 && QApplication::activeModalWidget() == nullptr; }, 3000);
+  // A step view a double click or F9 opened is a window of its own, which the walk does not drive:
+  // it is closed, and the activation goes back to the window.
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    if (top != win() && top->isVisible() && top->objectName() == QLatin1String("stepWindow")) {
+      top->close();
+      ensure_active();
+    }
+  }
   // Under a window manager the activation comes back to the window asynchronously once a box has
   // closed, and until it does no widget has the focus. A user does not outpace the window manager,
   // so the checks wait for it; a window that stays inactive still fails them.

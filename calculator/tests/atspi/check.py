@@ -279,6 +279,53 @@ def main():
     wait_for("the message box closed",
              lambda: not any(n.getRole() == pyatspi.ROLE_ALERT for n in walk(app)) or None)
     ok("Enter closes the message box")
+
+    # The steps of the 3 x 3 determinant, opened from the determinant panel's context menu: the
+    # expansion along the first column reads 8 + 1 − 3 = 6.
+    key("ctrl+a")
+    type_text("3")
+    key("Return")
+    determinant = found[(pyatspi.ROLE_RADIO_BUTTON, "Определитель")]
+    click(determinant)
+    wait_for('"Определитель" checked', lambda: states(determinant).contains(pyatspi.STATE_CHECKED))
+    wait_for("matrix A of order 3", lambda: (grid_a.queryTable().nRows, grid_a.queryTable().nColumns) == (4, 4))
+    example = [[2, 0, 1], [1, 3, 2], [1, 1, 2]]
+    for r, values in enumerate(example, start=1):
+        for c, v in enumerate(values, start=1):
+            focus(grid_a, cell(grid_a, r, c))
+            type_text(str(v))
+            key("Return")
+    wait_for("the last cell of the example typed", lambda: cell_name(grid_a, 3, 3) == "A, строка 3, столбец 3: 2")
+    press(equals)
+    value = wait_for('the determinant "6"', lambda: find(window, pyatspi.ROLE_LABEL, "6"))
+    # The value takes the focus when clicked; the Menu key opens its menu there.
+    focus(value)
+    events.clear()
+    key("Menu")
+    # The popup menu is not among the application's children on the bus: its entries are heard
+    # as they take the focus, and chosen with the keys.
+    key("Down", "Down")
+    heard = wait_for("the menu's entries heard as they take the focus",
+                     lambda: (lambda items: items if items and items[-1].startswith("Ход решения…") else None)(
+                         [e[2] for e in events if e[0].startswith("object:state-changed:focused")
+                          and e[1] == "menu item"]))
+    if heard[0] != "Копировать":
+        fail(f"the determinant panel's menu reads {heard}")
+    key("Return")
+    steps = wait_for('the window "Ход решения"', lambda: find(app, pyatspi.ROLE_FRAME, "Ход решения"))
+    tree = wait_for("the outline of the steps",
+                    lambda: next((n for n in walk(steps) if n.name == "Ход решения"
+                                  and n.getRole() in (pyatspi.ROLE_TREE, pyatspi.ROLE_TREE_TABLE)), None))
+
+    def first_lines():
+        table = tree.queryTable()
+        return [table.getAccessibleAt(r, 0).name for r in range(min(table.nRows, 8))]
+    lines = wait_for("the expansion 8 + 1 − 3 = 6 among the first lines",
+                     lambda: (lambda got: got if any("8 + 1 − 3 = 6" in line for line in got) else None)(first_lines()))
+    ok("the determinant panel's menu opens the steps; their first lines read " + " | ".join(lines))
+    key("Escape")
+    wait_for('the window "Ход решения" closed', lambda: not states(steps).contains(pyatspi.STATE_SHOWING))
+    ok("Escape closes the steps")
     print("atspi: all checks passed")
 
 

@@ -1,0 +1,215 @@
+// The window opens the step view of its last press: by F9 (also while a cell editor is open), by a
+// double click on a result cell at that element, after refused presses; an open view learns of
+// every change of the inputs and shows the next press's steps.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QClipboard>
+#include <QStandardPaths>
+#include <QTableWidget>
+#include <QTest>
+#include <QTreeView>
+#include <functional>
+
+#include "steps/step_export.h"
+#include "steps/step_window.h"
+#include "window_fixture.h"
+
+namespace tolvane::testing {
+namespace {
+
+class StepsOpenTest : public WindowFixture {
+ protected:
+  void SetUp() override {
+    QStandardPaths::setTestModeEnabled(true);  // the view's remembered size goes to a test folder
+    WindowFixture::SetUp();
+  }
+  void TearDown() override {
+    if (view() != nullptr) view()->close();
+    WindowFixture::TearDown();
+  }
+
+  steps::StepWindow* view() const { return window()->findChild<steps::StepWindow*>(); }
+  bool open() const { return view() != nullptr && view()->isVisible(); }
+  // The view's outline as text, once its work is done.
+  QString steps() const {
+    EXPECT_TRUE(view()->model()->wait_idle(5000));
+    return steps::export_text(view()->document(), QLocale());
+  }
+  // The main window back in front, as a user's click on it does.
+  void backToWindow() {
+    window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
+  }
+  void determinantExample() {
+    chooseMode(4);
+    setSize("TextN", "3");
+    fillMatrix("Grid1", {{"2", "0", "1"}, {"1", "3", "2"}, {"1", "1", "2"}});
+    pressEquals();
+  }
+};
+
+TEST_F(StepsOpenTest, NothingOpensBeforeThePress) {
+  press(Qt::Key_F9);
+  form().open_steps(std::pair{0, 0});
+  EXPECT_FALSE(open());
+}
+
+TEST_F(StepsOpenTest, F9OpensTheDeterminantsExpansionAlsoFromAnOpenCellEditor) {
+  determinantExample();
+  press(Qt::Key_F9);
+  ASSERT_TRUE(open());
+  EXPECT_EQ(view()->windowTitle(), QStringLiteral("Ход решения"));
+  const QString text = steps();
+  // The first lines: the matrix and its expansion, whose sum is the one the panel shows.
+  EXPECT_TRUE(text.contains(QStringLiteral("det A = 8 + 1 − 3 = 6"))) << text.toStdString();
+  EXPECT_EQ(label("LabelDet")->text(), QStringLiteral("6"));
+  view()->close();
+
+  // The key leaves an open editor as it is; what it commits afterwards makes the steps old.
+  backToWindow();
+  clickCell("Grid1", 1, 1);
+  typeText("5");
+  ASSERT_TRUE(control("Text1")->isVisible());
+  press(Qt::Key_F9);
+  ASSERT_TRUE(open());
+  EXPECT_FALSE(view()->stale());
+  EXPECT_TRUE(steps().contains(QStringLiteral("8 + 1 − 3 = 6")));
+  backToWindow();
+  EXPECT_EQ(box("Text1")->text(), QStringLiteral("5"));
+  press(Qt::Key_Return);
+  EXPECT_EQ(matrix("Grid1")[0][0], QStringLiteral("5"));
+  EXPECT_TRUE(view()->stale());
+  // Opened again before the next press, the steps still say they are old.
+  press(Qt::Key_F9);
+  EXPECT_TRUE(view()->stale());
+  backToWindow();
+  pressEquals();
+  EXPECT_FALSE(view()->stale());
+  EXPECT_TRUE(steps().contains(QStringLiteral("det A = 20 + 1 − 3 = 18"))) << steps().toStdString();
+}
+
+TEST_F(StepsOpenTest, ADoubleClickOnAProductCellOpensThatElementsSum) {
+  chooseMode(3);
+  fillMatrix("Grid1", {{"1", "2"}, {"3", "4"}});
+  fillMatrix("Grid2", {{"5", "6"}, {"7", "8"}});
+  pressEquals();
+  QTableWidget* result = grid("Grid3");
+  const QPoint at = result->visualRect(result->model()->index(2, 1)).center();
+  QTest::mouseDClick(result->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+  ASSERT_TRUE(open());
+  ASSERT_TRUE(view()->model()->wait_idle(5000));
+  const steps::StepLine* line = view()->model()->line(view()->tree()->currentIndex());
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(line->row, 1);
+  EXPECT_EQ(line->col, 0);
+  ASSERT_TRUE(line->value.has_value());
+  EXPECT_EQ(*line->value, 43.0f);  // 3·5 + 4·7, as the grid shows
+  EXPECT_EQ(matrix("Grid3")[1][0], QStringLiteral("43"));
+  // The header cells hold no element.
+  view()->close();
+  backToWindow();
+  QTest::mouseDClick(result->viewport(), Qt::LeftButton, Qt::NoModifier,
+                     result->visualRect(result->model()->index(0, 1)).center());
+  EXPECT_FALSE(open());
+
+  // A refused press leaves the grid as it was: its cells still open the steps of the press that
+  // filled it, marked as those of an earlier press, while F9 opens the refusal's.
+  chooseMode(6);
+  enterText("TextExpr", "A+");
+  expectMessage([this] { pressEquals(); }, QStringLiteral("Ошибка в выражении!"));
+  QTest::mouseDClick(result->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+  ASSERT_TRUE(open());
+  ASSERT_TRUE(view()->model()->wait_idle(5000));
+  line = view()->model()->line(view()->tree()->currentIndex());
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(line->row, 1);
+  EXPECT_EQ(line->col, 0);
+  EXPECT_TRUE(view()->stale());
+  backToWindow();
+  press(Qt::Key_F9);
+  EXPECT_FALSE(view()->stale());
+  EXPECT_TRUE(steps().contains(QStringLiteral("Выражение: A+"))) << steps().toStdString();
+}
+
+// Every way the inputs change after the press marks an open view's steps as old.
+TEST_F(StepsOpenTest, EveryChangeOfTheInputsMarksTheStepsOld) {
+  const std::pair<const char*, std::function<void()>> changes[] = {
+      {"a cell edited", [this] { editCell("Grid1", 1, 2, "7"); }},
+      {"a cell of B edited", [this] { editCell("Grid2", 2, 2, "7"); }},
+      {"a block pasted",
+       [this] {
+         QApplication::clipboard()->setText("9\t9");
+         clickCell("Grid1", 1, 1);
+         press(Qt::Key_V, Qt::ControlModifier);
+       }},
+      {"a size", [this] { setSize("TextN", "3"); }},
+      {"the operation", [this] { chooseMode(2); }},
+      {"the expression",
+       [this] {
+         chooseMode(6);
+         enterText("TextExpr", "A");
+         pressEquals();
+         press(Qt::Key_F9);
+         backToWindow();
+         ASSERT_FALSE(view()->stale());
+         enterText("TextExpr", "A+A");
+       }},
+  };
+  for (const auto& [what, change] : changes) {
+    SCOPED_TRACE(what);
+    pressEquals();
+    press(Qt::Key_F9);
+    ASSERT_TRUE(open());
+    backToWindow();
+    ASSERT_FALSE(view()->stale());
+    change();
+    EXPECT_TRUE(view()->stale());
+    EXPECT_TRUE(view()->windowTitle().startsWith(QStringLiteral("Ход решения — шаги предыдущего нажатия")));
+    view()->close();
+    backToWindow();
+  }
+  // A size typed again as it was changes nothing.
+  pressEquals();
+  press(Qt::Key_F9);
+  backToWindow();
+  setSize("TextN", QString::number(state().na));
+  EXPECT_FALSE(view()->stale());
+}
+
+// A refused press has steps too: they show where it failed.
+TEST_F(StepsOpenTest, RefusedPressesOpenTheirSteps) {
+  struct Case {
+    const char* what;
+    int mode;
+    QString expression;
+    Table a;
+    QString message;
+    QString step;
+  };
+  const Case cases[] = {
+      {"overflow", 6, "A*A*A*A*A*A*A*A*A*A", {{"32767", "32767"}, {"32767", "32767"}}, "Переполнение!", "⚠ Шаг 8: R₈ = R₇ (2×2) · A (2×2) → 2×2: Переполнение!"},
+      {"bad expression", 6, "A+", {{"1", "0"}, {"0", "1"}}, "Ошибка в выражении!", "A+"},
+      {"bad dimensions", 6, "A+B", {{"1", "0"}, {"0", "1"}}, "Ошибка размерности!", "Ошибка размерности!"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    chooseMode(c.mode);
+    fillMatrix("Grid1", c.a);
+    fillMatrix("Grid2", {{"30000", "0"}, {"0", "0"}});
+    if (c.mode == 6) enterText("TextExpr", c.expression);
+    if (QString(c.what) == QLatin1String("bad dimensions")) setSize("TextM2", "3");
+    expectMessage([this] { pressEquals(); }, c.message);
+    press(Qt::Key_F9);
+    ASSERT_TRUE(open());
+    const QString text = steps();
+    EXPECT_TRUE(text.contains(c.step)) << text.toStdString();
+    view()->close();
+    backToWindow();
+  }
+}
+
+}  // namespace
+}  // namespace tolvane::testing
