@@ -9,15 +9,15 @@
 #include "expression_field.h"
 #include "grid_shape.h"
 #include "operation_chooser.h"
-#include "result_panel.h"
-#include "size_field.h"
-#include "texts.h"
 #include "platform/clipboard_keys.h"
 #include "platform/controls.h"
 #include "platform/conversions.h"
 #include "platform/flex_grid.h"
 #include "platform/message_box.h"
 #include "platform/text_box.h"
+#include "result_panel.h"
+#include "size_field.h"
+#include "texts.h"
 
 namespace tolvane {
 

@@ -41,7 +41,7 @@ class SizeField;
 // record of the last press of "=".
 class Form1 {
  public:
-  Form1();  // creates every control and component, then runs the Load handler
+  Form1();   // creates every control and component, then runs the Load handler
   ~Form1();  // no handler runs while the controls go away
   Form1(const Form1&) = delete;
   Form1& operator=(const Form1&) = delete;

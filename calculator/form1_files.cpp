@@ -6,12 +6,12 @@
 #include "clipboard.h"
 #include "form1.h"
 #include "grid_menus.h"
-#include "size_field.h"
-#include "texts.h"
 #include "platform/accessibility.h"
 #include "platform/conversions.h"
 #include "platform/flex_grid.h"
 #include "platform/text_box.h"
+#include "size_field.h"
+#include "texts.h"
 
 namespace tolvane {
 

@@ -6,13 +6,13 @@
 #include <utility>
 
 #include "form1.h"
-#include "texts.h"
 #include "platform/accessibility.h"
 #include "platform/controls.h"
 #include "platform/flex_grid.h"
 #include "platform/font.h"
 #include "platform/text_box.h"
 #include "platform/twips.h"
+#include "texts.h"
 
 namespace tolvane {
 
@@ -139,9 +139,8 @@ void Form1::create_controls() {
 
   // Captions that may narrow their font to fit go in once the label has its font and size.
   const std::pair<Label*, QString> captions[] = {
-      {Label3, texts::determinant_caption()}, {Label5, texts::no_inverse()},
-      {Label6, texts::matrix_b_caption()},    {Label4, texts::matrix_a_caption()},
-      {LabelX2, texts::size_times()},         {LabelX, texts::size_times()},
+      {Label3, texts::determinant_caption()}, {Label5, texts::no_inverse()},  {Label6, texts::matrix_b_caption()},
+      {Label4, texts::matrix_a_caption()},    {LabelX2, texts::size_times()}, {LabelX, texts::size_times()},
       {Label1, texts::sizes_caption()},
   };
   for (const auto& [label, caption] : captions) label->SetCaption(caption);
@@ -160,8 +159,8 @@ void Form1::create_controls() {
 
   stack({Option6, Option5, Option4, Option2, Option1, Option3});
   stack({LabelDet, Label3});
-  stack({TextExpr, TextM2, TextN2, TextM, Text2, Text1, Command1, TextN, Frame1, Grid3, Grid2, Grid1, FrameDet,
-         FrameObrat, Label6, Label4, LabelX2, LabelX, Shape2, Label2, Shape1, Label1});
+  stack({TextExpr, TextM2,   TextN2,     TextM,  Text2,  Text1,   Command1, TextN,  Frame1, Grid3,  Grid2,
+         Grid1,    FrameDet, FrameObrat, Label6, Label4, LabelX2, LabelX,   Shape2, Label2, Shape1, Label1});
 
   // An open editor keeps covering the cell it edits: its grid does not scroll under it.
   Grid1->hold_still_while_shown(*Text1);
@@ -169,8 +168,8 @@ void Form1::create_controls() {
 
   // Tab goes through the operations, the size fields of A and B, the grids (with
   // their editors) and the expression to "=".
-  QWidget* order[] = {Option1, Option2, Option3, Option4, Option5, Option6, TextN, TextM, TextN2, TextM2,
-                      Grid1,   Text1,   Grid2,   Text2,   TextExpr, Command1, Grid3};
+  QWidget* order[] = {Option1, Option2, Option3, Option4, Option5, Option6,  TextN,    TextM, TextN2,
+                      TextM2,  Grid1,   Text1,   Grid2,   Text2,   TextExpr, Command1, Grid3};
   for (std::size_t i = 1; i < std::size(order); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
@@ -178,10 +177,10 @@ void Form1::create_controls() {
 void Form1::name_controls() {
   platform::install_accessible_roles();
   const std::pair<QWidget*, QString> names[] = {
-      {TextN, texts::rows_of_a()},        {TextM, texts::columns_of_a()},   {TextN2, texts::rows_of_b()},
-      {TextM2, texts::columns_of_b()},    {TextExpr, texts::expression()},  {Text1, texts::element_of_a()},
-      {Text2, texts::element_of_b()},     {Grid1, texts::grid_a()},         {Grid2, texts::grid_b()},
-      {Grid3, texts::result_grid()},      {Command1, texts::compute()},
+      {TextN, texts::rows_of_a()},     {TextM, texts::columns_of_a()},  {TextN2, texts::rows_of_b()},
+      {TextM2, texts::columns_of_b()}, {TextExpr, texts::expression()}, {Text1, texts::element_of_a()},
+      {Text2, texts::element_of_b()},  {Grid1, texts::grid_a()},        {Grid2, texts::grid_b()},
+      {Grid3, texts::result_grid()},   {Command1, texts::compute()},
   };
   for (const auto& [control, name] : names) control->setAccessibleName(name);
   const std::pair<platform::FlexGrid*, QString> cells[] = {

@@ -17,13 +17,13 @@
 
 #include "form1.h"
 #include "grid_menus.h"
-#include "texts.h"
 #include "platform/controls.h"
 #include "platform/flex_grid.h"
 #include "platform/focus_tracker.h"
 #include "platform/handler.h"
 #include "platform/text_box.h"
 #include "steps/step_window.h"
+#include "texts.h"
 
 namespace tolvane {
 
@@ -145,7 +145,8 @@ void Form1::install_steps() {
     return true;
   }));
 
-  menus_->add_result_entry(steps_menu_text(), [this] { open_steps(); }, [this] { return steps_available(); });
+  menus_->add_result_entry(
+      steps_menu_text(), [this] { open_steps(); }, [this] { return steps_available(); });
 
   // The determinant panel's menu (right click, the Menu key, Shift+F10): its copy does what Ctrl+C
   // does there.

@@ -15,10 +15,10 @@
 #include <QUrl>
 #include <array>
 
-#include "texts.h"
 #include "platform/flex_grid.h"
 #include "platform/focus_tracker.h"
 #include "platform/handler.h"
+#include "texts.h"
 
 namespace tolvane {
 
@@ -54,9 +54,7 @@ QSettings settings() { return QSettings(QStringLiteral("Tolvane"), QStringLitera
 
 const QString kFolderKey = QStringLiteral("files/lastFolder");
 
-void remember_folder(const QString& path) {
-  settings().setValue(kFolderKey, QFileInfo(path).absolutePath());
-}
+void remember_folder(const QString& path) { settings().setValue(kFolderKey, QFileInfo(path).absolutePath()); }
 
 // The save dialog's filters, each with its format and the suffix it gives a name without one.
 struct SaveFilter {
@@ -105,7 +103,12 @@ std::optional<std::pair<QString, MatrixFileFormat>> ask_save_path(QWidget& paren
 
 GridMenus::GridMenus(QWidget& window, platform::FlexGrid& a, platform::FlexGrid& b, platform::FlexGrid& result,
                      GridActions actions)
-    : QObject(&window), window_(window), a_(a), b_(b), result_(result), actions_(std::move(actions)),
+    : QObject(&window),
+      window_(window),
+      a_(a),
+      b_(b),
+      result_(result),
+      actions_(std::move(actions)),
       dialogs_{ask_open_path, ask_save_path} {
   watch(MatrixId::a, true);
   watch(MatrixId::b, true);
@@ -170,7 +173,8 @@ void GridMenus::fill_menu(MatrixId which, QMenu& menu) {
   add(texts::copy_entry(), [this, which] { actions_.copy(which); });
   if (input) add(texts::paste_entry(), [this, which] { actions_.paste(which); });
   if (input) add(texts::open_entry(), [this, which] { open(which); });
-  add(texts::save_entry(), [this, which] { save(which); }, input || (actions_.result_shown && actions_.result_shown()));
+  add(
+      texts::save_entry(), [this, which] { save(which); }, input || (actions_.result_shown && actions_.result_shown()));
   if (input) add(texts::clear_entry(), [this, which] { actions_.clear(which); });
   if (!input) {
     for (const ResultEntry& entry : result_entries_) add(entry.text, entry.run, !entry.enabled || entry.enabled());

@@ -25,7 +25,7 @@ enum class MatrixId { a, b, result };
 // What the entries of the grids' menus do; the window gives them.
 struct GridActions {
   std::function<void(MatrixId)> copy;
-  std::function<void(MatrixId)> paste;                   // A and B
+  std::function<void(MatrixId)> paste;                      // A and B
   std::function<bool(MatrixId, const QString& path)> open;  // A and B; shows its own message on a fault
   std::function<bool(MatrixId, const QString& path, platform::MatrixFileFormat)> save;
   std::function<void(MatrixId)> clear;  // A and B
@@ -51,8 +51,7 @@ class GridMenus : public QObject {
   // (nothing: cancelled). Both start in the last folder used. Tests put their own answers here.
   struct Dialogs {
     std::function<QString(QWidget& parent, const QString& folder)> open_path;
-    std::function<std::optional<std::pair<QString, platform::MatrixFileFormat>>(QWidget& parent,
-                                                                                 const QString& folder)>
+    std::function<std::optional<std::pair<QString, platform::MatrixFileFormat>>(QWidget& parent, const QString& folder)>
         save_path;
   };
   void set_dialogs(Dialogs dialogs);

@@ -93,12 +93,21 @@ void refuse_arguments(const QCommandLineParser& parser) {
 // that have one. Without a display no QApplication is made, so they are taken out here before the parser checks the
 // rest; they cannot make a display reachable, so with them the start still ends with the no-display line.
 QStringList without_toolkit_options(const QStringList& arguments) {
-  static const QStringList with_value = {
-      QStringLiteral("platformpluginpath"), QStringLiteral("platformtheme"), QStringLiteral("plugin"),
-      QStringLiteral("qwindowgeometry"),    QStringLiteral("qwindowicon"),   QStringLiteral("qwindowtitle"),
-      QStringLiteral("display"),            QStringLiteral("geometry"),      QStringLiteral("title"),
-      QStringLiteral("icon"),               QStringLiteral("name"),          QStringLiteral("style"),
-      QStringLiteral("stylesheet"),         QStringLiteral("session"),       QStringLiteral("qmljsdebugger")};
+  static const QStringList with_value = {QStringLiteral("platformpluginpath"),
+                                         QStringLiteral("platformtheme"),
+                                         QStringLiteral("plugin"),
+                                         QStringLiteral("qwindowgeometry"),
+                                         QStringLiteral("qwindowicon"),
+                                         QStringLiteral("qwindowtitle"),
+                                         QStringLiteral("display"),
+                                         QStringLiteral("geometry"),
+                                         QStringLiteral("title"),
+                                         QStringLiteral("icon"),
+                                         QStringLiteral("name"),
+                                         QStringLiteral("style"),
+                                         QStringLiteral("stylesheet"),
+                                         QStringLiteral("session"),
+                                         QStringLiteral("qmljsdebugger")};
   static const QStringList flags = {QStringLiteral("reverse"), QStringLiteral("widgetcount"),
                                     QStringLiteral("nograb"),  QStringLiteral("dograb"),
                                     QStringLiteral("sync"),    QStringLiteral("testability")};

@@ -16,9 +16,9 @@ namespace tolvane {
 
 // What the choice looks at.
 struct PlatformSession {
-  QStringList arguments;      // the command line, the program's name first
-  QString qpa_platform;        // the value of QT_QPA_PLATFORM
-  QString session_type;        // the value of XDG_SESSION_TYPE (x11, wayland, tty...)
+  QStringList arguments;         // the command line, the program's name first
+  QString qpa_platform;          // the value of QT_QPA_PLATFORM
+  QString session_type;          // the value of XDG_SESSION_TYPE (x11, wayland, tty...)
   bool wayland_display = false;  // a Wayland compositor can be reached (WAYLAND_DISPLAY's socket)
   bool x_display = false;        // an X server can be reached (DISPLAY, XWayland on a Wayland desktop)
 };

@@ -23,7 +23,9 @@ using Place = PressRecord::Place;
 using Shown = PressRecord::Shown;
 
 // An array for a matrix of `elements` elements with the one spare element.
-FlatMatrix allocate(std::int16_t elements) { return FlatMatrix(static_cast<std::size_t>(std::max(0, int{elements})) + 1); }
+FlatMatrix allocate(std::int16_t elements) {
+  return FlatMatrix(static_cast<std::size_t>(std::max(0, int{elements})) + 1);
+}
 
 // Reads the n x m matrix of the grid's cells (1.., 1..) into a. False when a cell
 // does not hold a 16-bit number, which the cell editor never lets in.
@@ -84,8 +86,7 @@ std::optional<LibraryOutcome> call_library(WindowState& st, FlatMatrix& a, FlatM
       std::u16string postfix;
       out.status = lib.StrToPost(text, postfix, out.parse_result);
       if (out.status == Status::ok && out.parse_result > 0)
-        out.status = lib.CalcPost(postfix, a, b, c, st.na, st.ma, st.nb, st.mb, st.nc, st.mc,
-                                  out.eval_result);
+        out.status = lib.CalcPost(postfix, a, b, c, st.na, st.ma, st.nb, st.mb, st.nc, st.mc, out.eval_result);
       break;
     }
     case Operation::none: return std::nullopt;

@@ -46,7 +46,7 @@ struct PressRecord {
   Refusal refusal = Refusal::none;
   Place where = Place::none;
   Shown shown = Shown::nothing;
-  MatrixValues result;  // Shown::matrix: the values shown
+  MatrixValues result;    // Shown::matrix: the values shown
   float determinant = 0;  // Shown::determinant: the value shown
 };
 
@@ -54,8 +54,8 @@ struct PressRecord {
 // expression in the expression mode, which sets the result's size nc x mc in `state`). Checks, in
 // this order: the order of a determinant or an inverse, the sizes' element counts, the cells of A,
 // then those of B, the library's status and the expression.
-PressRecord record_press(WindowState& state, const platform::FlexGrid& grid_a,
-                         const platform::FlexGrid& grid_b, const QString& expression);
+PressRecord record_press(WindowState& state, const platform::FlexGrid& grid_a, const platform::FlexGrid& grid_b,
+                         const QString& expression);
 
 // The message a refusal shows.
 QString refusal_message(const PressRecord& press);

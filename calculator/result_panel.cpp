@@ -5,11 +5,11 @@
 #include <optional>
 
 #include "grid_shape.h"
-#include "press_record.h"
 #include "platform/accessibility.h"
 #include "platform/controls.h"
 #include "platform/conversions.h"
 #include "platform/flex_grid.h"
+#include "press_record.h"
 #include "texts.h"
 
 namespace tolvane {

@@ -112,9 +112,7 @@ QString cell_name(const QString& matrix, int row, int col, const QString& text) 
   return tr("%1, %2, %3: %4").arg(matrix, row_name, column_name, text);
 }
 
-QString edited_cell(int row, int col) {
-  return tr("%1, %2").arg(tr("строка %1").arg(row), tr("столбец %1").arg(col));
-}
+QString edited_cell(int row, int col) { return tr("%1, %2").arg(tr("строка %1").arg(row), tr("столбец %1").arg(col)); }
 
 QString result_size(int rows, int cols) { return tr("Строк: %1, столбцов: %2.").arg(rows).arg(cols); }
 QString result_row(int row, const QString& values) { return tr(" Строка %1: %2.").arg(row).arg(values); }

@@ -15,46 +15,46 @@ QString message_title();   // of every message box: "Tolvane"
 QString window_caption();  // "Операции  с матрицами"
 
 // Messages.
-QString not_positive();     // a size of 0 or below, or no number
-QString out_of_range();     // a size above 181
-QString not_a_number();     // a cell text that is no 16-bit number
+QString not_positive();  // a size of 0 or below, or no number
+QString out_of_range();  // a size above 181
+QString not_a_number();  // a cell text that is no 16-bit number
 // A refused paste: the first value that is no element, its cell and the elements' range.
 QString refused_paste(int row, int col, const QString& value, int lowest, int highest);
-QString bad_expression();   // an expression that is no expression of A and B
-QString bad_dimensions();   // an expression whose matrices do not fit together
-QString overflow();         // a sum, product or size beyond the 16-bit range
-QString compute_failed();   // any other failure of the library
+QString bad_expression();            // an expression that is no expression of A and B
+QString bad_dimensions();            // an expression whose matrices do not fit together
+QString overflow();                  // a sum, product or size beyond the 16-bit range
+QString compute_failed();            // any other failure of the library
 QString order_too_large(Operation);  // a determinant or inverse above its largest order, which it names
-QString internal_error();   // the handler's safety net; %1 is the failure's own text
+QString internal_error();            // the handler's safety net; %1 is the failure's own text
 
 // Captions.
-QString operation_frame();           // "Операция"
-QString operation_name(Operation);   // the option button of the operation
-QString operation_sign(Operation);   // between A and B: "+", "-", "x"; empty for the others
-QString sizes_caption();             // "Размерность матриц"
-QString matrix_a_caption();          // "A:"
-QString matrix_b_caption();          // "B:"
-QString size_times();                // "X", between the rows and columns fields
-QString equals();                    // "="
-QString determinant_caption();       // "Определитель"
-QString no_inverse();                // "Обратная матрица не существует"
+QString operation_frame();          // "Операция"
+QString operation_name(Operation);  // the option button of the operation
+QString operation_sign(Operation);  // between A and B: "+", "-", "x"; empty for the others
+QString sizes_caption();            // "Размерность матриц"
+QString matrix_a_caption();         // "A:"
+QString matrix_b_caption();         // "B:"
+QString size_times();               // "X", between the rows and columns fields
+QString equals();                   // "="
+QString determinant_caption();      // "Определитель"
+QString no_inverse();               // "Обратная матрица не существует"
 
 // The context menus of the grids, the file dialogs' titles and filters.
-QString copy_entry();        // "Копировать"
-QString paste_entry();       // "Вставить"
-QString open_entry();        // "Открыть…"
-QString save_entry();        // "Сохранить как…"
-QString clear_entry();       // "Очистить"
-QString steps_entry();       // "Ход решения…", the step view of the last press
-QString open_title();        // the title of the open dialog
-QString save_title();        // the title of the save dialog
-QString matrix_files_filter();   // every file the open dialog offers first
+QString copy_entry();           // "Копировать"
+QString paste_entry();          // "Вставить"
+QString open_entry();           // "Открыть…"
+QString save_entry();           // "Сохранить как…"
+QString clear_entry();          // "Очистить"
+QString steps_entry();          // "Ход решения…", the step view of the last press
+QString open_title();           // the title of the open dialog
+QString save_title();           // the title of the save dialog
+QString matrix_files_filter();  // every file the open dialog offers first
 QString all_files_filter();
 QString csv_filter();
 QString spreadsheet_csv_filter();
 QString tab_separated_filter();
 QString matrix_market_filter();
-QString nothing_to_save();   // a cell of A or B that holds no number when it is saved
+QString nothing_to_save();  // a cell of A or B that holds no number when it is saved
 
 // The tool tip and description of the full expression field; %1 is its largest length.
 QString expression_full(int longest);
@@ -82,7 +82,7 @@ QString cell_name(const QString& matrix, int row, int col, const QString& text);
 QString edited_cell(int row, int col);
 
 // The description of a result: its size, then its values row by row.
-QString result_size(int rows, int cols);                  // "Строк: 2, столбцов: 2."
-QString result_row(int row, const QString& values);       // " Строка 1: 6; 8."
+QString result_size(int rows, int cols);             // "Строк: 2, столбцов: 2."
+QString result_row(int row, const QString& values);  // " Строка 1: 6; 8."
 
 }  // namespace tolvane::texts

@@ -112,8 +112,8 @@ inline std::size_t result_elements(std::int16_t nc, std::int16_t mc) {
 inline quorril::Status check_calc_post(const Evaluation& start) {
   Evaluation got = start;
   std::int16_t result = kUnsetOutput;
-  const quorril::Status status = quorril::MatrClass{}.CalcPost(got.s, got.a, got.b, got.c, got.na, got.ma, got.nb,
-                                                               got.mb, got.nc, got.mc, result);
+  const quorril::Status status =
+      quorril::MatrClass{}.CalcPost(got.s, got.a, got.b, got.c, got.na, got.ma, got.nb, got.mb, got.nc, got.mc, result);
   FUZZ_CHECK(known_status(status));
   FUZZ_CHECK(got.s == start.s);
   FUZZ_CHECK(untouched_from(start.a, got.a, 0) && untouched_from(start.b, got.b, 0));
@@ -132,8 +132,8 @@ inline quorril::Status check_calc_post(const Evaluation& start) {
 
   Evaluation want = start;
   std::int16_t want_result = kUnsetOutput;
-  const quorril::Status want_status =
-      literal::CalcPost(want.s, want.a, want.b, want.c, want.na, want.ma, want.nb, want.mb, want.nc, want.mc, want_result);
+  const quorril::Status want_status = literal::CalcPost(want.s, want.a, want.b, want.c, want.na, want.ma, want.nb,
+                                                        want.mb, want.nc, want.mc, want_result);
   FUZZ_CHECK(status == want_status);
   FUZZ_CHECK(result == want_result);
   FUZZ_CHECK(got.nc == want.nc && got.mc == want.mc);

@@ -20,7 +20,8 @@ namespace fuzz {
   std::abort();
 }
 
-#define FUZZ_CHECK(condition) ((condition) ? static_cast<void>(0) : ::fuzz::check_failed(#condition, __FILE__, __LINE__))
+#define FUZZ_CHECK(condition) \
+  ((condition) ? static_cast<void>(0) : ::fuzz::check_failed(#condition, __FILE__, __LINE__))
 
 inline std::uint32_t bits(float value) { return std::bit_cast<std::uint32_t>(value); }
 inline float from_bits(std::uint32_t value) { return std::bit_cast<float>(value); }

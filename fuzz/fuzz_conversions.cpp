@@ -46,9 +46,8 @@ const QLocale& comma_locale() {
 // The float rounded to seven significant digits, computed independently of the code under test.
 double rounded_to_seven_digits(float value) {
   char buffer[32];
-  const auto end = std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(value),
-                                 std::chars_format::scientific, 6)
-                       .ptr;
+  const auto end =
+      std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(value), std::chars_format::scientific, 6).ptr;
   double rounded = 0;
   std::from_chars(buffer, end, rounded);
   return rounded;

@@ -92,8 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // once, no element access can fail.
   const bool window_call = window_bounds && start.a.size() > fuzz::element_count(start.na, start.ma) &&
                            start.b.size() > fuzz::element_count(start.nb, start.mb) &&
-                           start.c.size() > fuzz::element_count(start.nc, start.mc) &&
-                           fuzz::stack_depth(start.s) <= 31;
+                           start.c.size() > fuzz::element_count(start.nc, start.mc) && fuzz::stack_depth(start.s) <= 31;
   if (window_call) FUZZ_CHECK(status != quorril::Status::index_out_of_range);
   return 0;
 }

@@ -17,8 +17,8 @@ namespace fuzz {
 
 // A count or index: mostly small, sometimes negative, at the 16-bit limits or anything at all.
 inline std::int16_t take_size(FuzzedDataProvider& in) {
-  static constexpr std::int16_t kEdges[] = {-32768, -32767, -182, -181, -180, -1, 0, 1, 127, 128, 180, 181, 182, 183,
-                                            200, 256, 32766, 32767};
+  static constexpr std::int16_t kEdges[] = {-32768, -32767, -182, -181, -180, -1,  0,   1,     127,
+                                            128,    180,    181,  182,  183,  200, 256, 32766, 32767};
   // Large sizes make slow inputs (arrays of up to 33124 elements), so they come less often.
   const int kind = in.ConsumeIntegralInRange(0, 15);
   if (kind < 10) return in.ConsumeIntegralInRange<std::int16_t>(0, 6);
@@ -34,18 +34,13 @@ inline float take_element(FuzzedDataProvider& in) {
   switch (in.ConsumeIntegralInRange(0, 9)) {
     case 0:
     case 1:
-    case 2:
-      return static_cast<float>(in.ConsumeIntegralInRange(-9, 9));
+    case 2: return static_cast<float>(in.ConsumeIntegralInRange(-9, 9));
     case 3:
     case 4:
-    case 5:
-      return static_cast<float>(in.ConsumeIntegral<std::int16_t>());
-    case 6:
-      return (in.ConsumeBool() ? 1.0f : -1.0f) * 3.0e38f / static_cast<float>(in.ConsumeIntegralInRange(1, 4));
-    case 7:
-      return in.PickValueInArray({-0.0f, 1.0e-45f, -1.2e-38f, 16777217.0f, 4097.0f});
-    default:
-      return from_bits(in.ConsumeIntegral<std::uint32_t>());
+    case 5: return static_cast<float>(in.ConsumeIntegral<std::int16_t>());
+    case 6: return (in.ConsumeBool() ? 1.0f : -1.0f) * 3.0e38f / static_cast<float>(in.ConsumeIntegralInRange(1, 4));
+    case 7: return in.PickValueInArray({-0.0f, 1.0e-45f, -1.2e-38f, 16777217.0f, 4097.0f});
+    default: return from_bits(in.ConsumeIntegral<std::uint32_t>());
   }
 }
 
@@ -57,21 +52,13 @@ inline std::size_t take_length(FuzzedDataProvider& in, std::size_t needed, bool&
     case 0:
     case 1:
     case 2:
-    case 3:
-      return needed + 1;
-    case 4:
-      return needed;
-    case 5:
-      return needed - std::min(needed, in.ConsumeIntegralInRange<std::size_t>(1, 4));
-    case 6:
-      return needed == 0 ? 0 : in.ConsumeIntegralInRange<std::size_t>(0, needed - 1);
-    case 7:
-      return needed + in.ConsumeIntegralInRange<std::size_t>(2, 5);
-    case 8:
-      return 0;
-    default:
-      allocated = false;
-      return 0;
+    case 3: return needed + 1;
+    case 4: return needed;
+    case 5: return needed - std::min(needed, in.ConsumeIntegralInRange<std::size_t>(1, 4));
+    case 6: return needed == 0 ? 0 : in.ConsumeIntegralInRange<std::size_t>(0, needed - 1);
+    case 7: return needed + in.ConsumeIntegralInRange<std::size_t>(2, 5);
+    case 8: return 0;
+    default: allocated = false; return 0;
   }
 }
 

@@ -42,17 +42,12 @@ struct Roles {
 Roles take_roles(FuzzedDataProvider& in, bool three) {
   Roles roles;
   switch (in.ConsumeIntegralInRange(0, 7)) {
-    case 5:
-      roles.second = roles.first;
-      break;
-    case 6:
-      (three ? roles.third : roles.second) = roles.first;
-      break;
+    case 5: roles.second = roles.first; break;
+    case 6: (three ? roles.third : roles.second) = roles.first; break;
     case 7:
       if (three) roles.third = roles.second;
       break;
-    default:
-      break;
+    default: break;
   }
   return roles;
 }
@@ -100,12 +95,10 @@ void elementwise(FuzzedDataProvider& in, bool difference) {
     };
   };
   if (difference) {
-    run(start, roles.third, elements, true,
-        call([](auto&... args) { return MatrClass{}.razn_matr(args...); }),
+    run(start, roles.third, elements, true, call([](auto&... args) { return MatrClass{}.razn_matr(args...); }),
         call([](auto&... args) { return literal::razn_matr(args...); }));
   } else {
-    run(start, roles.third, elements, true,
-        call([](auto&... args) { return MatrClass{}.sum_matr(args...); }),
+    run(start, roles.third, elements, true, call([](auto&... args) { return MatrClass{}.sum_matr(args...); }),
         call([](auto&... args) { return literal::sum_matr(args...); }));
   }
 }
@@ -117,7 +110,8 @@ void product(FuzzedDataProvider& in) {
   // Bounded work: at most about 32768 multiply-adds per input.
   if (na > 0 && ma > 0 && mb > 0 && long{na} * ma * mb > (1L << 15)) ma = 1;
   const Roles roles = take_roles(in, true);
-  const Arrays start{fuzz::take_array(in, fuzz::element_count(na, ma)), fuzz::take_array(in, fuzz::element_count(ma, mb)),
+  const Arrays start{fuzz::take_array(in, fuzz::element_count(na, ma)),
+                     fuzz::take_array(in, fuzz::element_count(ma, mb)),
                      fuzz::take_array(in, fuzz::element_count(na, mb))};
   run(
       start, roles.third, fuzz::element_count(na, mb), true,
@@ -186,18 +180,18 @@ void inverse(FuzzedDataProvider& in) {
   start[1] = fuzz::take_array(in, reachable(long{n} * n));
   run(
       start, roles.second, n >= 1 ? reachable(long{n} * n) : 0, model_affordable(start[0], n, 6),
-      [&](Arrays& x, Outcome& out) { out.status = MatrClass{}.obrat_matr(x[roles.first], x[roles.second], n, out.code); },
       [&](Arrays& x, Outcome& out) {
-        out.status = literal::obrat_matr(x[roles.first], x[roles.second], n, out.code);
-      });
+        out.status = MatrClass{}.obrat_matr(x[roles.first], x[roles.second], n, out.code);
+      },
+      [&](Arrays& x, Outcome& out) { out.status = literal::obrat_matr(x[roles.first], x[roles.second], n, out.code); });
 }
 
 // A text over the characters of the language, their lower case, a space and anything else.
 std::u16string take_text(FuzzedDataProvider& in, std::size_t longest) {
   static constexpr char16_t kCharacters[] = {u'A', u'B', u'+', u'-', u'*', u'(', u')', u'a', u'b', u' '};
   std::u16string text(in.ConsumeIntegralInRange<std::size_t>(0, longest), u' ');
-  for (char16_t& c : text) c = in.ConsumeIntegralInRange(0, 9) != 0 ? in.PickValueInArray(kCharacters)
-                                                                       : in.ConsumeIntegral<char16_t>();
+  for (char16_t& c : text)
+    c = in.ConsumeIntegralInRange(0, 9) != 0 ? in.PickValueInArray(kCharacters) : in.ConsumeIntegral<char16_t>();
   return text;
 }
 
@@ -231,33 +225,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::uint8_t method = data[0] % 9;
   FuzzedDataProvider in(data + 1, size - 1);
   switch (method) {
-    case 0:
-      elementwise(in, false);
-      break;
-    case 1:
-      elementwise(in, true);
-      break;
-    case 2:
-      product(in);
-      break;
-    case 3:
-      sign(in);
-      break;
-    case 4:
-      minor(in);
-      break;
-    case 5:
-      determinant(in);
-      break;
-    case 6:
-      inverse(in);
-      break;
-    case 7:
-      translation(in);
-      break;
-    default:
-      evaluation(in);
-      break;
+    case 0: elementwise(in, false); break;
+    case 1: elementwise(in, true); break;
+    case 2: product(in); break;
+    case 3: sign(in); break;
+    case 4: minor(in); break;
+    case 5: determinant(in); break;
+    case 6: inverse(in); break;
+    case 7: translation(in); break;
+    default: evaluation(in); break;
   }
   return 0;
 }

@@ -345,14 +345,17 @@ void OrderBoundPress(benchmark::State& state, tolvane::Operation operation, int 
   const bool det_shown = !w.find<QWidget>("FrameDet")->isHidden() && w.grid("Grid3")->isHidden();
   const bool inverse_shown = !w.grid("Grid3")->isHidden() && w.find<QWidget>("FrameObrat")->isHidden() &&
                              w.grid("Grid3")->rowCount() == order + 1;
-  if (operation == tolvane::Operation::determinant ? !det_shown : !inverse_shown) state.SkipWithError("no result is shown");
+  if (operation == tolvane::Operation::determinant ? !det_shown : !inverse_shown)
+    state.SkipWithError("no result is shown");
   state.counters["order"] = order;
 }
 
 void BM_DeterminantPress(benchmark::State& state) {
   OrderBoundPress(state, tolvane::Operation::determinant, tolvane::kMaxDeterminantOrder);
 }
-void BM_InversePress(benchmark::State& state) { OrderBoundPress(state, tolvane::Operation::inverse, tolvane::kMaxInverseOrder); }
+void BM_InversePress(benchmark::State& state) {
+  OrderBoundPress(state, tolvane::Operation::inverse, tolvane::kMaxInverseOrder);
+}
 BENCHMARK(BM_DeterminantPress)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InversePress)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -163,7 +163,8 @@ void notify_current_cell_focused(QTableWidget& grid) {
   });
 }
 
-void describe_edited_cell(QLineEdit& editor, const QTableWidget& grid, std::function<QString(int row, int col)> describe) {
+void describe_edited_cell(QLineEdit& editor, const QTableWidget& grid,
+                          std::function<QString(int row, int col)> describe) {
   new EditedCellDescription(editor, grid, std::move(describe));
 }
 

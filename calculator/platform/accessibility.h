@@ -5,9 +5,9 @@
 // tell assistive technology that something it may have read has changed.
 
 #include <QString>
-#include <functional>
 #include <QTableWidget>
 #include <QTableWidgetItem>
+#include <functional>
 
 class QLineEdit;
 
@@ -41,7 +41,8 @@ void install_accessible_roles();
 // Describes, each time `editor` takes the focus, the cell of `grid` that it opens on
 // with describe(row, col), so that a reader says which element is being typed. The
 // grid's current cell is the cell the editor takes over when it receives the focus.
-void describe_edited_cell(QLineEdit& editor, const QTableWidget& grid, std::function<QString(int row, int col)> describe);
+void describe_edited_cell(QLineEdit& editor, const QTableWidget& grid,
+                          std::function<QString(int row, int col)> describe);
 
 // Makes a screen reader's selection of a cell (the cell's "Toggle" action, which selects it without
 // moving the current cell) do what a click on the cell does: the grid takes the focus as a click

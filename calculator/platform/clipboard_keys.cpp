@@ -21,13 +21,11 @@ constexpr int kCyrillicEm = 0x041C;  // М
 }  // namespace
 
 bool is_copy_key(const QKeyEvent& event) {
-  return event.matches(QKeySequence::Copy) ||
-         (event.modifiers() == Qt::ControlModifier && event.key() == kCyrillicEs);
+  return event.matches(QKeySequence::Copy) || (event.modifiers() == Qt::ControlModifier && event.key() == kCyrillicEs);
 }
 
 bool is_paste_key(const QKeyEvent& event) {
-  return event.matches(QKeySequence::Paste) ||
-         (event.modifiers() == Qt::ControlModifier && event.key() == kCyrillicEm);
+  return event.matches(QKeySequence::Paste) || (event.modifiers() == Qt::ControlModifier && event.key() == kCyrillicEm);
 }
 
 void ClipboardKeys::watch(QWidget& widget, std::function<QString()> copy, std::function<void(const QString&)> paste) {

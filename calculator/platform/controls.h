@@ -58,8 +58,7 @@ class Clickable : public FocusEvents<RefusesPresses<Button>> {
 class OptionButton : public Clickable<QRadioButton> {
   Q_OBJECT  // a class name of its own, by which its accessible interface is found
 
- public:
-  OptionButton(const QString& caption, QWidget* parent);
+      public : OptionButton(const QString& caption, QWidget* parent);
   // Narrows the font when the caption does not fit beside the indicator.
   void FitCaption();
   void SetValue(bool value) { setChecked(value); }

@@ -40,7 +40,8 @@ void GridCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
   painter->restore();
 }
 
-void GridCellDelegate::paint_cell(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+void GridCellDelegate::paint_cell(QPainter* painter, const QStyleOptionViewItem& option,
+                                  const QModelIndex& index) const {
   QStyleOptionViewItem cell(option);
   cell.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
   const bool current = index == view_->currentIndex();

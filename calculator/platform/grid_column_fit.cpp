@@ -37,7 +37,8 @@ void GridColumnFit::set_every_minimum(int pixels) {
 int GridColumnFit::text_width(const QString& text) {
   if (!advances_known_) {
     const QFontMetricsF metrics(grid_.font());
-    for (char16_t c = 0; c < advances_.size(); ++c) advances_[c] = static_cast<float>(metrics.horizontalAdvance(QChar(c)));
+    for (char16_t c = 0; c < advances_.size(); ++c)
+      advances_[c] = static_cast<float>(metrics.horizontalAdvance(QChar(c)));
     advances_known_ = true;
   }
   // The advances of the characters, added up: never less than the text's own
@@ -45,7 +46,8 @@ int GridColumnFit::text_width(const QString& text) {
   float width = 0;
   for (const QChar ch : text) {
     const char16_t unit = ch.unicode();
-    if (unit >= advances_.size()) return static_cast<int>(std::ceil(QFontMetricsF(grid_.font()).horizontalAdvance(text)));
+    if (unit >= advances_.size())
+      return static_cast<int>(std::ceil(QFontMetricsF(grid_.font()).horizontalAdvance(text)));
     width += advances_[unit];
   }
   return static_cast<int>(std::ceil(width));

@@ -63,7 +63,8 @@ void GridFrozenHeader::uncover(const QModelIndex& index) {
   const QRect rect = grid_.visualRect(index);
   const int h0 = grid_.rowHeight(0);
   const int w0 = grid_.columnWidth(0);
-  if (index.row() > 0 && rect.top() < h0) grid_.verticalScrollBar()->setValue(grid_.verticalScrollBar()->value() - (h0 - rect.top()));
+  if (index.row() > 0 && rect.top() < h0)
+    grid_.verticalScrollBar()->setValue(grid_.verticalScrollBar()->value() - (h0 - rect.top()));
   if (index.column() > 0 && rect.left() < w0)
     grid_.horizontalScrollBar()->setValue(grid_.horizontalScrollBar()->value() - (w0 - rect.left()));
 }

@@ -164,7 +164,8 @@ struct Number {
 };
 
 bool above_integers(const QString& text, const QLocale* second) {
-  return text_is_number_above_integers(text, point_locale()) || (second && text_is_number_above_integers(text, *second));
+  return text_is_number_above_integers(text, point_locale()) ||
+         (second && text_is_number_above_integers(text, *second));
 }
 
 // A field as a typed element: read with a decimal point, else in `second` (the locale, where its
@@ -188,14 +189,10 @@ Number read_number(std::string_view field, const QLocale* second) {
 
 std::optional<MatrixFileError> number_fault(const Number& number, qint64 line, qint64 column, std::string_view field) {
   switch (number.kind) {
-    case Number::ok:
-      return std::nullopt;
-    case Number::empty:
-      return fault_at(Fault::empty_field, line, column);
-    case Number::out_of_range:
-      return fault_at(Fault::out_of_range, line, column, from_utf8(field).trimmed());
-    case Number::not_a_number:
-      break;
+    case Number::ok: return std::nullopt;
+    case Number::empty: return fault_at(Fault::empty_field, line, column);
+    case Number::out_of_range: return fault_at(Fault::out_of_range, line, column, from_utf8(field).trimmed());
+    case Number::not_a_number: break;
   }
   return fault_at(Fault::not_a_number, line, column, from_utf8(field).trimmed());
 }
@@ -267,14 +264,10 @@ Separator detect_separator(std::string_view s, bool decimal_comma) {
 
 char separator_char(Separator separator) {
   switch (separator) {
-    case Separator::tab:
-      return '\t';
-    case Separator::semicolon:
-      return ';';
-    case Separator::comma:
-      return ',';
-    case Separator::blanks:
-      break;
+    case Separator::tab: return '\t';
+    case Separator::semicolon: return ';';
+    case Separator::comma: return ',';
+    case Separator::blanks: break;
   }
   return ' ';
 }
@@ -502,10 +495,10 @@ MatrixFileReading read_matrix_market(std::string_view s) {
   } else if (same_word(banner[4], "skew-symmetric")) {
     symmetry = Symmetry::skew;
   }
-  const bool known = banner.size() == 5 && same_word(banner[1], "matrix") &&
-                     (array || same_word(banner[2], "coordinate")) &&
-                     (same_word(banner[3], "real") || same_word(banner[3], "integer") || same_word(banner[3], "double")) &&
-                     (symmetry != Symmetry::general || same_word(banner[4], "general"));
+  const bool known =
+      banner.size() == 5 && same_word(banner[1], "matrix") && (array || same_word(banner[2], "coordinate")) &&
+      (same_word(banner[3], "real") || same_word(banner[3], "integer") || same_word(banner[3], "double")) &&
+      (symmetry != Symmetry::general || same_word(banner[4], "general"));
   if (!known) return refused(fault_at(Fault::unsupported_kind, 1, 0, banner_text));
 
   // The size line, after comments and blank lines.
@@ -515,7 +508,8 @@ MatrixFileReading read_matrix_market(std::string_view s) {
   const qint64 size_line = lines.number();
   const auto size_words = words(line);
   std::array<qint64, 3> sizes{};
-  if (size_words.size() != (array ? 2u : 3u)) return refused(fault_at(Fault::bad_size_line, size_line, 0, from_utf8(line).trimmed()));
+  if (size_words.size() != (array ? 2u : 3u))
+    return refused(fault_at(Fault::bad_size_line, size_line, 0, from_utf8(line).trimmed()));
   for (std::size_t k = 0; k < size_words.size(); ++k) {
     const auto value = read_count(size_words[k]);
     if (!value) return refused(fault_at(Fault::bad_size_line, size_line, 0, from_utf8(line).trimmed()));
@@ -537,7 +531,9 @@ MatrixFileReading read_matrix_market(std::string_view s) {
   matrix.rows = static_cast<int>(rows);
   matrix.columns = static_cast<int>(columns);
   matrix.elements.assign(static_cast<std::size_t>(rows * columns), 0);
-  auto cell = [&](qint64 r, qint64 c) -> std::int16_t& { return matrix.elements[static_cast<std::size_t>(r * columns + c)]; };
+  auto cell = [&](qint64 r, qint64 c) -> std::int16_t& {
+    return matrix.elements[static_cast<std::size_t>(r * columns + c)];
+  };
   // Stores a value and its mirror; false where the mirror of a skew-symmetric value is out of range.
   auto place = [&](qint64 r, qint64 c, std::int16_t value) {
     cell(r, c) = value;
@@ -547,7 +543,7 @@ MatrixFileReading read_matrix_market(std::string_view s) {
     return true;
   };
 
-  const qint64 capacity = symmetry == Symmetry::general ? rows * columns
+  const qint64 capacity = symmetry == Symmetry::general     ? rows * columns
                           : symmetry == Symmetry::symmetric ? rows * (rows + 1) / 2
                                                             : rows * (rows - 1) / 2;
   const qint64 wanted = array ? capacity : sizes[2];
@@ -581,7 +577,9 @@ MatrixFileReading read_matrix_market(std::string_view s) {
         ++read;
         if (++next_row == rows) {
           ++next_column;
-          next_row = symmetry == Symmetry::general ? 0 : symmetry == Symmetry::symmetric ? next_column : next_column + 1;
+          next_row = symmetry == Symmetry::general     ? 0
+                     : symmetry == Symmetry::symmetric ? next_column
+                                                       : next_column + 1;
         }
       }
       continue;
@@ -675,31 +673,23 @@ QString MatrixFiles::message(const MatrixFileError& e) {
   const QString found = QString::number(e.found);
   const QString other = QString::number(e.other_line);
   switch (e.fault) {
-    case Fault::not_found:
-      return tr("Файл «%1» не найден.").arg(native(e.text));
-    case Fault::is_folder:
-      return tr("«%1» — папка, а не файл.").arg(native(e.text));
-    case Fault::no_read_permission:
-      return tr("Нет прав на чтение файла «%1».").arg(native(e.text));
-    case Fault::read_failed:
-      return tr("Не удалось прочитать файл «%1»: %2").arg(native(e.text), e.detail);
+    case Fault::not_found: return tr("Файл «%1» не найден.").arg(native(e.text));
+    case Fault::is_folder: return tr("«%1» — папка, а не файл.").arg(native(e.text));
+    case Fault::no_read_permission: return tr("Нет прав на чтение файла «%1».").arg(native(e.text));
+    case Fault::read_failed: return tr("Не удалось прочитать файл «%1»: %2").arg(native(e.text), e.detail);
     case Fault::too_large: {
       const QString limit = QString::number(kMaxMatrixFileBytes / (1024 * 1024));
       if (e.text.isEmpty()) return tr("Файл больше %1 МиБ — это не матрица до 181 × 181.").arg(limit);
       return tr("Файл «%1» больше %2 МиБ — это не матрица до 181 × 181.").arg(native(e.text), limit);
     }
-    case Fault::nul_byte:
-      return tr("Строка %1, знак %2: нулевой байт — это не текстовый файл.").arg(line, column);
+    case Fault::nul_byte: return tr("Строка %1, знак %2: нулевой байт — это не текстовый файл.").arg(line, column);
     case Fault::invalid_utf8:
       return tr("Строка %1, знак %2: байты не в кодировке UTF-8 — это не текстовый файл.").arg(line, column);
     case Fault::invalid_utf16:
       return tr("Строка %1, знак %2: байты не в кодировке UTF-16 — это не текстовый файл.").arg(line, column);
-    case Fault::empty:
-      return tr("В файле нет чисел.");
-    case Fault::empty_field:
-      return tr("Строка %1, столбец %2: пусто, а нужно число.").arg(line, column);
-    case Fault::not_a_number:
-      return tr("Строка %1, столбец %2: «%3» — не число.").arg(line, column, text);
+    case Fault::empty: return tr("В файле нет чисел.");
+    case Fault::empty_field: return tr("Строка %1, столбец %2: пусто, а нужно число.").arg(line, column);
+    case Fault::not_a_number: return tr("Строка %1, столбец %2: «%3» — не число.").arg(line, column, text);
     case Fault::out_of_range:
       return tr("Строка %1, столбец %2: «%3» — вне пределов от −32768 до 32767.").arg(line, column, text);
     case Fault::missing_field:
@@ -709,16 +699,13 @@ QString MatrixFiles::message(const MatrixFileError& e) {
       if (e.other_line == 0) return tr("Строка %1, столбец %2: лишнее «%3».").arg(line, column, text);
       return tr("Строка %1, столбец %2: лишнее число «%3», а в строке %4 чисел %5.")
           .arg(line, column, text, other, expected);
-    case Fault::too_many_rows:
-      return tr("Строка %1: в матрице больше 181 строки.").arg(line);
-    case Fault::too_many_columns:
-      return tr("Строка %1, столбец %2: в матрице больше 181 столбца.").arg(line, column);
+    case Fault::too_many_rows: return tr("Строка %1: в матрице больше 181 строки.").arg(line);
+    case Fault::too_many_columns: return tr("Строка %1, столбец %2: в матрице больше 181 столбца.").arg(line, column);
     case Fault::unclosed_quote:
       return tr("Строка %1, столбец %2: кавычка не закрыта до конца файла.").arg(line, column);
     case Fault::text_after_quote:
       return tr("Строка %1, столбец %2: «%3» после закрывающей кавычки.").arg(line, column, text);
-    case Fault::bad_header:
-      return tr("Строка 1: «%1» — не заголовок Matrix Market.").arg(text);
+    case Fault::bad_header: return tr("Строка 1: «%1» — не заголовок Matrix Market.").arg(text);
     case Fault::unsupported_kind:
       return tr("Строка 1: «%1» — такой файл Matrix Market не читается; читаются matrix array и coordinate, "
                 "real и integer, general, symmetric и skew-symmetric.")
@@ -727,10 +714,8 @@ QString MatrixFiles::message(const MatrixFileError& e) {
       if (e.text.isEmpty()) return tr("Строка %1: нет строки с размерами матрицы.").arg(line);
       return tr("Строка %1: «%2» — нужны размеры матрицы: строки, столбцы (и число элементов для coordinate).")
           .arg(line, text);
-    case Fault::size_too_large:
-      return tr("Строка %1: матрица %2 × %3 больше 181 × 181.").arg(line, expected, found);
-    case Fault::size_zero:
-      return tr("Строка %1: в матрице %2 × %3 нет элементов.").arg(line, expected, found);
+    case Fault::size_too_large: return tr("Строка %1: матрица %2 × %3 больше 181 × 181.").arg(line, expected, found);
+    case Fault::size_zero: return tr("Строка %1: в матрице %2 × %3 нет элементов.").arg(line, expected, found);
     case Fault::not_square:
       return tr("Строка %1: симметричная матрица %2 × %3 не квадратная.").arg(line, expected, found);
     case Fault::too_many_entries:
@@ -746,18 +731,13 @@ QString MatrixFiles::message(const MatrixFileError& e) {
       return tr("Строка %1: файл кончился, а чисел прочитано %2 из %3.").arg(line, found, expected);
     case Fault::extra_data:
       return tr("Строка %1, столбец %2: «%3» — лишнее после всех элементов.").arg(line, column, text);
-    case Fault::wrong_rows:
-      return tr("В матрице из файла строк %1, а здесь нужно %2.").arg(found, expected);
-    case Fault::wrong_columns:
-      return tr("В матрице из файла столбцов %1, а здесь нужно %2.").arg(found, expected);
-    case Fault::save_is_folder:
-      return tr("«%1» — папка; матрицу можно сохранить только в файл.").arg(native(e.text));
-    case Fault::no_write_permission:
-      return tr("Нет прав на запись в «%1».").arg(native(e.text));
+    case Fault::wrong_rows: return tr("В матрице из файла строк %1, а здесь нужно %2.").arg(found, expected);
+    case Fault::wrong_columns: return tr("В матрице из файла столбцов %1, а здесь нужно %2.").arg(found, expected);
+    case Fault::save_is_folder: return tr("«%1» — папка; матрицу можно сохранить только в файл.").arg(native(e.text));
+    case Fault::no_write_permission: return tr("Нет прав на запись в «%1».").arg(native(e.text));
     case Fault::no_space:
       return tr("Не хватило места на диске, чтобы сохранить «%1»; прежний файл не изменён.").arg(native(e.text));
-    case Fault::write_failed:
-      return tr("Не удалось сохранить «%1»: %2").arg(native(e.text), e.detail);
+    case Fault::write_failed: return tr("Не удалось сохранить «%1»: %2").arg(native(e.text), e.detail);
   }
   return {};
 }
@@ -865,11 +845,14 @@ QString matrix_file_message(const MatrixFileError& error) { return MatrixFiles::
 QByteArray matrix_file_bytes(int rows, int columns, std::span<const float> elements, MatrixFileFormat format,
                              const QLocale& locale) {
   QByteArray out;
-  if (rows <= 0 || columns <= 0 || elements.size() != static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns)) {
+  if (rows <= 0 || columns <= 0 ||
+      elements.size() != static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns)) {
     return out;
   }
   out.reserve(static_cast<qsizetype>(elements.size()) * 12 + 64);
-  auto at = [&](int r, int c) { return elements[static_cast<std::size_t>(r) * static_cast<std::size_t>(columns) + static_cast<std::size_t>(c)]; };
+  auto at = [&](int r, int c) {
+    return elements[static_cast<std::size_t>(r) * static_cast<std::size_t>(columns) + static_cast<std::size_t>(c)];
+  };
   if (format == MatrixFileFormat::matrix_market) {
     const QByteArray point(".");
     out += "%%MatrixMarket matrix array real general\n";

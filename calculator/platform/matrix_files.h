@@ -11,8 +11,8 @@
 //   "skew-symmetric"; "%" comment lines; array values column by column (the lower triangle for the
 //   symmetric kinds), coordinate entries "row column value" counted from 1. Numbers use a point.
 // - Any other file is delimited text, one matrix row a line (LF, CRLF or CR), with an optional
-//   UTF-8 byte order mark (or in UTF-16 with its byte order mark), fields quoted as RFC 4180 has it ("..." with "" for a quote, line breaks
-//   inside quotes allowed), lines that are empty or blank skipped, and lines whose first non-blank
+//   UTF-8 byte order mark (or in UTF-16 with its byte order mark), fields quoted as RFC 4180 has it ("..." with "" for
+//   a quote, line breaks inside quotes allowed), lines that are empty or blank skipped, and lines whose first non-blank
 //   character is "#" or "%" skipped as comments. The separator is recognised from the whole file as
 //   spreadsheets do, looking only outside quoted fields and comment lines:
 //     1. a tab anywhere makes it tab-separated;
@@ -56,7 +56,8 @@ struct FileMatrix {
 
   // Rows and columns from 0.
   std::int16_t at(int row, int column) const {
-    return elements[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns) + static_cast<std::size_t>(column)];
+    return elements[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns) +
+                    static_cast<std::size_t>(column)];
   }
   // The element as a grid cell holds it: its whole-number value, as integer_to_text writes it.
   QString text(int row, int column) const;
@@ -77,16 +78,16 @@ enum class MatrixFileFault {
   invalid_utf8,   // at `line`, character `column`
   invalid_utf16,  // at `line`, character `column`, in text with a UTF-16 byte order mark
   // Delimited text and Matrix Market values (`line`, field `column`, `text` the field).
-  empty,            // no number in the whole file
-  empty_field,      // a field with nothing in it
+  empty,        // no number in the whole file
+  empty_field,  // a field with nothing in it
   not_a_number,
-  out_of_range,     // a number outside -32768..32767 after rounding
-  missing_field,    // the line ends at field `column`, where the first line (`other_line`) has `expected`
-  extra_field,      // field `column` lies beyond the `expected` ones of the first line (`other_line`)
-  too_many_rows,    // the row at `line` is row 182
-  too_many_columns, // field `column` is column 182
-  unclosed_quote,   // the quote that opens the field at `line`, `column` is never closed
-  text_after_quote, // `text` follows a closing quote instead of a separator
+  out_of_range,      // a number outside -32768..32767 after rounding
+  missing_field,     // the line ends at field `column`, where the first line (`other_line`) has `expected`
+  extra_field,       // field `column` lies beyond the `expected` ones of the first line (`other_line`)
+  too_many_rows,     // the row at `line` is row 182
+  too_many_columns,  // field `column` is column 182
+  unclosed_quote,    // the quote that opens the field at `line`, `column` is never closed
+  text_after_quote,  // `text` follows a closing quote instead of a separator
   // Matrix Market only.
   bad_header,        // `text` is the first line
   unsupported_kind,  // `text` is the first line: pattern, complex, hermitian or not a "matrix"

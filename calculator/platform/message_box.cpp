@@ -2,10 +2,10 @@
 
 #include <QAbstractButton>
 #include <QGridLayout>
-#include <QSpacerItem>
 #include <QIcon>
 #include <QMessageBox>
 #include <QPointer>
+#include <QSpacerItem>
 
 namespace tolvane::platform {
 

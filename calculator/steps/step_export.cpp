@@ -35,8 +35,14 @@ QStringList matrix_rows(const StepMatrix& m, const QLocale& locale) {
   for (int r = 0; r < m.rows; ++r) {
     QStringList row;
     for (int c = 0; c < m.cols; ++c) row << cells[r][c].rightJustified(width[c]);
-    const QString open = m.rows == 1 ? QStringLiteral("[") : r == 0 ? QStringLiteral("\u23a1") : r == m.rows - 1 ? QStringLiteral("\u23a3") : QStringLiteral("\u23a2");
-    const QString close = m.rows == 1 ? QStringLiteral("]") : r == 0 ? QStringLiteral("\u23a4") : r == m.rows - 1 ? QStringLiteral("\u23a6") : QStringLiteral("\u23a5");
+    const QString open = m.rows == 1       ? QStringLiteral("[")
+                         : r == 0          ? QStringLiteral("\u23a1")
+                         : r == m.rows - 1 ? QStringLiteral("\u23a3")
+                                           : QStringLiteral("\u23a2");
+    const QString close = m.rows == 1       ? QStringLiteral("]")
+                          : r == 0          ? QStringLiteral("\u23a4")
+                          : r == m.rows - 1 ? QStringLiteral("\u23a6")
+                                            : QStringLiteral("\u23a5");
     out << open + QStringLiteral(" ") + row.join(QStringLiteral("  ")) + QStringLiteral(" ") + close;
   }
   return out;
@@ -45,7 +51,8 @@ QStringList matrix_rows(const StepMatrix& m, const QLocale& locale) {
 void text_lines(const std::vector<ExportNode>& lines, int depth, const QLocale& locale, QStringList& out) {
   const QString indent(depth * 2, u' ');
   for (const ExportNode& l : lines) {
-    out << indent + (l.closed ? QStringLiteral("\u25b8 ") : QString()) + (l.refusal ? QStringLiteral("\u26a0 ") : QString()) + l.text;
+    out << indent + (l.closed ? QStringLiteral("\u25b8 ") : QString()) +
+               (l.refusal ? QStringLiteral("\u26a0 ") : QString()) + l.text;
     if (l.matrix)
       for (const QString& row : matrix_rows(*l.matrix, locale)) out << indent + QStringLiteral("    ") + row;
     text_lines(l.children, depth + 1, locale, out);
@@ -76,10 +83,12 @@ void latex_lines(const std::vector<ExportNode>& lines, int depth, const QLocale&
   for (const ExportNode& l : lines) {
     out << comment((l.closed ? QStringLiteral("[+] ") : QString()) + l.text);
     QString row = l.latex;
-    if (l.matrix) row = (row.isEmpty() ? QStringLiteral("M") : row) + QStringLiteral(" &= ") + bmatrix(*l.matrix, locale);
+    if (l.matrix)
+      row = (row.isEmpty() ? QStringLiteral("M") : row) + QStringLiteral(" &= ") + bmatrix(*l.matrix, locale);
     if (!row.isEmpty()) {
       if (!row.contains(u'&')) row = QStringLiteral("& ") + row;
-      out << (depth > 0 ? QStringLiteral("\\hspace{%1em} ").arg(depth * 1.5) : QString()) + row + QStringLiteral(" \\\\");
+      out << (depth > 0 ? QStringLiteral("\\hspace{%1em} ").arg(depth * 1.5) : QString()) + row +
+                 QStringLiteral(" \\\\");
     }
     latex_lines(l.children, depth + 1, locale, out);
   }
@@ -140,10 +149,11 @@ QString export_html(const ExportDocument& doc, const QLocale& locale) {
   out << QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") << QStringLiteral("<!DOCTYPE html>")
       << QStringLiteral("<html xmlns=\"http://www.w3.org/1999/xhtml\" lang=\"ru\"><head><meta charset=\"UTF-8\"/>")
       << QStringLiteral("<title>%1</title>").arg(html_escape(doc.title))
-      << QStringLiteral("<style>body{font-family:sans-serif} ul{list-style:none;padding-left:1.5em} "
-                        "table.m{border-collapse:collapse;margin:.2em 0 .4em 1em} "
-                        "table.m td{border:1px solid #bbb;padding:1px 6px;text-align:right;font-family:monospace} "
-                        ".refusal{color:#b00000;font-weight:bold}</style></head><body>")
+      << QStringLiteral(
+             "<style>body{font-family:sans-serif} ul{list-style:none;padding-left:1.5em} "
+             "table.m{border-collapse:collapse;margin:.2em 0 .4em 1em} "
+             "table.m td{border:1px solid #bbb;padding:1px 6px;text-align:right;font-family:monospace} "
+             ".refusal{color:#b00000;font-weight:bold}</style></head><body>")
       << QStringLiteral("<h1>%1</h1>").arg(html_escape(doc.title));
   html_lines(doc.lines, locale, out);
   const QString note = closed_note(doc);

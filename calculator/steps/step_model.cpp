@@ -129,7 +129,8 @@ namespace {
 // The value's digits in full: every digit of a whole number, else the shortest text that reads back.
 template <typename T>
 QString full_digits(T value, const QLocale& locale) {
-  if (std::nearbyint(value) == value && std::fabs(value) < 9.0e15) return QString::number(static_cast<long long>(value));
+  if (std::nearbyint(value) == value && std::fabs(value) < 9.0e15)
+    return QString::number(static_cast<long long>(value));
   char buffer[64];
   const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
   QString t = QString::fromLatin1(buffer, static_cast<int>(end - buffer)).toUpper();
@@ -140,7 +141,8 @@ QString full_digits(T value, const QLocale& locale) {
 // The window's form, with the full digits beside it when the seven digits do not identify the value.
 // A float is identified when its text reads back as the same float; a double (an unrounded term) only
 // when it reads back as the same double.
-QString with_full_digits(const QString& shown, double value, bool is_float, const QString& full, const QLocale& locale) {
+QString with_full_digits(const QString& shown, double value, bool is_float, const QString& full,
+                         const QLocale& locale) {
   if (!std::isfinite(value)) return shown;
   bool ok = false;
   const double back = locale.toDouble(shown, &ok);
@@ -206,9 +208,11 @@ StepLines determinant_expansion(const StepMatrix& m, const QString& name, const 
   QStringList terms, latex_terms;
   {
     StepLine head;
-    head.text = QStringLiteral("det %1 = \u03a3 (\u22121)\u2071\u207a\u00b9 \u00b7 a\u1d62\u2081 \u00b7 det M\u1d62\u2081, i = 1\u2026%2")
-                    .arg(name)
-                    .arg(n);
+    head.text =
+        QStringLiteral(
+            "det %1 = \u03a3 (\u22121)\u2071\u207a\u00b9 \u00b7 a\u1d62\u2081 \u00b7 det M\u1d62\u2081, i = 1\u2026%2")
+            .arg(name)
+            .arg(n);
     head.latex = QStringLiteral("\\det %1 &= \\sum_{i=1}^{%2} (-1)^{i+1} a_{i1} \\det M_{i1}").arg(latex_name).arg(n);
     lines.push_back(head);
   }
@@ -230,9 +234,8 @@ StepLines determinant_expansion(const StepMatrix& m, const QString& name, const 
     StepLine line;
     line.row = i;
     line.col = 0;
-    const QString formula = QStringLiteral("i = %1: %2 \u00b7 a%3 \u00b7 det %4")
-                                .arg(i + 1)
-                                .arg(sign, index_text(i + 1, 1), mname);
+    const QString formula =
+        QStringLiteral("i = %1: %2 \u00b7 a%3 \u00b7 det %4").arg(i + 1).arg(sign, index_text(i + 1, 1), mname);
     const QString formula_latex =
         QStringLiteral("%1 \\cdot a_{%2} \\cdot \\det %3").arg(sign_latex, index_latex(i + 1, 1), mlatex);
     if (det_status != Status::ok) {
@@ -248,9 +251,10 @@ StepLines determinant_expansion(const StepMatrix& m, const QString& name, const 
       line.text = QStringLiteral("%1 = %2%3%4%5%6 = %7;   s = %8")
                       .arg(formula, sign, kDot, factor(number_text(element, locale)), kDot,
                            factor(number_text(d, locale)), term_t, sum_t);
-      line.latex = QStringLiteral("%1 &= %2 \\cdot %3 \\cdot %4 = %5, \\quad s = %6")
-                       .arg(formula_latex, sign_latex, latex_factor(number_text(element, locale)),
-                            latex_factor(number_text(d, locale)), latex_number(term_t), latex_number(number_text(s, locale)));
+      line.latex =
+          QStringLiteral("%1 &= %2 \\cdot %3 \\cdot %4 = %5, \\quad s = %6")
+              .arg(formula_latex, sign_latex, latex_factor(number_text(element, locale)),
+                   latex_factor(number_text(d, locale)), latex_number(term_t), latex_number(number_text(s, locale)));
       line.value = s;
       if (!std::isfinite(s)) {
         line.text += QStringLiteral("   ") + tr("Переполнение!");
@@ -261,7 +265,8 @@ StepLines determinant_expansion(const StepMatrix& m, const QString& name, const 
         latex_terms << latex_number(term_t);
       } else {
         terms << (term < 0 ? kMinus : QStringLiteral("+")) << exact_text(std::fabs(term), locale);
-        latex_terms << (term < 0 ? QStringLiteral("-") : QStringLiteral("+")) << latex_number(exact_text(std::fabs(term), locale));
+        latex_terms << (term < 0 ? QStringLiteral("-") : QStringLiteral("+"))
+                    << latex_number(exact_text(std::fabs(term), locale));
       }
     }
     const bool failed = det_status != Status::ok || line.refusal;
@@ -374,8 +379,8 @@ StepLines elementwise(const StepMatrix& a, const StepMatrix& b, bool difference,
   auto c = std::make_shared<StepMatrix>(unflat(fc, a.rows, a.cols));
   auto pa = std::make_shared<const StepMatrix>(a), pb = std::make_shared<const StepMatrix>(b);
   if (st == Status::ok) {
-    lines.push_back(matrix_line(QStringLiteral("%1 = %2 %3 %4 (%5)").arg(nm.c, nm.a, op, nm.b, size_text(a.rows, a.cols)),
-                                nm.lc, *c));
+    lines.push_back(matrix_line(
+        QStringLiteral("%1 = %2 %3 %4 (%5)").arg(nm.c, nm.a, op, nm.b, size_text(a.rows, a.cols)), nm.lc, *c));
   }
   auto element = [pa, pb, c, stop, op, lop, nm, locale](int i, int j) {
     const StepMatrix& a = *pa;
@@ -388,9 +393,10 @@ StepLines elementwise(const StepMatrix& a, const StepMatrix& b, bool difference,
     line.text = QStringLiteral("%1%2 = %3%2 %4 %5%2 = %6 %4 %7 = %8")
                     .arg(nm.c.toLower(), idx, nm.a.toLower(), op, nm.b.toLower(), number_text(a.at(i, j), locale),
                          factor(number_text(b.at(i, j), locale)), number_text(c->values[k], locale));
-    line.latex = QStringLiteral("c_{%1} &= %2 %3 %4 = %5").arg(index_latex(i + 1, j + 1), latex_number(number_text(a.at(i, j), locale)),
-                                                             lop, latex_factor(number_text(b.at(i, j), locale)),
-                                                             latex_number(number_text(c->values[k], locale)));
+    line.latex =
+        QStringLiteral("c_{%1} &= %2 %3 %4 = %5")
+            .arg(index_latex(i + 1, j + 1), latex_number(number_text(a.at(i, j), locale)), lop,
+                 latex_factor(number_text(b.at(i, j), locale)), latex_number(number_text(c->values[k], locale)));
     line.value = c->values[k];
     if (k == stop) {
       line.text += QStringLiteral("   ") + tr("Переполнение!");
@@ -432,9 +438,9 @@ StepLines product_terms(const StepMatrix& a, const StepMatrix& b, int i, int j, 
                          term < 0 ? kMinus : QStringLiteral("+"), exact_text(std::fabs(term), locale))
                     .arg(number_text(s, locale));
     line.latex = QStringLiteral("a_{%1} b_{%2} &= %3 \\cdot %4 = %5, \\quad s = %6")
-                     .arg(index_latex(i + 1, k + 1), index_latex(k + 1, j + 1), latex_number(number_text(a.at(i, k), locale)),
-                          latex_factor(number_text(b.at(k, j), locale)), latex_number(exact_text(term, locale)),
-                          latex_number(number_text(s, locale)));
+                     .arg(index_latex(i + 1, k + 1), index_latex(k + 1, j + 1),
+                          latex_number(number_text(a.at(i, k), locale)), latex_factor(number_text(b.at(k, j), locale)),
+                          latex_number(exact_text(term, locale)), latex_number(number_text(s, locale)));
     line.value = s;
     if (!std::isfinite(s)) {
       line.text += QStringLiteral("   ") + tr("Переполнение!");
@@ -487,8 +493,9 @@ StepLines product(const StepMatrix& a, const StepMatrix& b, const Names& nm, con
                   tr("Переполнение!");
       line.refusal = true;
     } else {
-      line.text = QStringLiteral("c%1 = \u03a3\u2096 a%2\u2096 \u00b7 b\u2096%3 = %4")
-                      .arg(index_text(i + 1, j + 1), subscript(i + 1), subscript(j + 1), number_text(c->at(i, j), locale));
+      line.text =
+          QStringLiteral("c%1 = \u03a3\u2096 a%2\u2096 \u00b7 b\u2096%3 = %4")
+              .arg(index_text(i + 1, j + 1), subscript(i + 1), subscript(j + 1), number_text(c->at(i, j), locale));
       line.latex = QStringLiteral("c_{%1} &= \\sum_{k} a_{%2k} b_{k%3} = %4")
                        .arg(index_latex(i + 1, j + 1))
                        .arg(i + 1)
@@ -632,12 +639,13 @@ StepLines inverse_first(const StepMatrix& a, const QLocale& locale) {
         if (cf.overflow[k]) {
           line = overflow_line(QStringLiteral("A") + index_text(i + 1, j + 1) + QStringLiteral(", det ") + name);
         } else {
-          line.text = QStringLiteral("A%1 = %2 \u00b7 det %3 = %2 \u00b7 %4 = %5")
-                          .arg(index_text(i + 1, j + 1), cf.sign[k] > 0 ? QStringLiteral("(+1)") : QStringLiteral("(\u22121)"),
-                               name, factor(number_text(cf.minor_det[k], locale)), number_text(cm.values[k], locale));
+          line.text =
+              QStringLiteral("A%1 = %2 \u00b7 det %3 = %2 \u00b7 %4 = %5")
+                  .arg(index_text(i + 1, j + 1), cf.sign[k] > 0 ? QStringLiteral("(+1)") : QStringLiteral("(\u22121)"),
+                       name, factor(number_text(cf.minor_det[k], locale)), number_text(cm.values[k], locale));
           line.latex = QStringLiteral("A_{%1} &= %2 \\det %3 = %4")
-                           .arg(index_latex(i + 1, j + 1), cf.sign[k] > 0 ? QStringLiteral("") : QStringLiteral("-"), lname,
-                                latex_number(number_text(cm.values[k], locale)));
+                           .arg(index_latex(i + 1, j + 1), cf.sign[k] > 0 ? QStringLiteral("") : QStringLiteral("-"),
+                                lname, latex_number(number_text(cm.values[k], locale)));
           line.value = cm.values[k];
         }
         const float md = cf.minor_det[k];
@@ -671,7 +679,8 @@ StepLines inverse_first(const StepMatrix& a, const QLocale& locale) {
     for (int i = 0; i < n; ++i)
       for (int j = 0; j < n; ++j)
         adjm.values[static_cast<std::size_t>(j) * n + i] =
-            static_cast<float>(cf.sign[static_cast<std::size_t>(i) * n + j]) * cf.minor_det[static_cast<std::size_t>(i) * n + j];
+            static_cast<float>(cf.sign[static_cast<std::size_t>(i) * n + j]) *
+            cf.minor_det[static_cast<std::size_t>(i) * n + j];
     kids.push_back(matrix_line(QStringLiteral("adj A"), QStringLiteral("\\operatorname{adj} A"), adjm));
     return kids;
   };
@@ -719,9 +728,9 @@ StepLines inverse_first(const StepMatrix& a, const QLocale& locale) {
   };
   lines.push_back(div);
   if (ist == Status::ok)
-    lines.push_back(matrix_line(QStringLiteral("A\u207b\u00b9 (%1)").arg(size_text(n, n)), QStringLiteral("A^{-1}"), *inverse));
-  else
-    lines.push_back(overflow_line(QStringLiteral("A\u207b\u00b9")));
+    lines.push_back(
+        matrix_line(QStringLiteral("A\u207b\u00b9 (%1)").arg(size_text(n, n)), QStringLiteral("A^{-1}"), *inverse));
+  else lines.push_back(overflow_line(QStringLiteral("A\u207b\u00b9")));
   return lines;
 }
 
@@ -745,7 +754,8 @@ StepLines expression_first(const StepInput& in, const QLocale& locale, const std
   if (pst != Status::ok || parsed != 1) {
     StepLine bad;
     const QString why = expression_fault(in.expression);
-    bad.text = tr("Ошибка в выражении!") + (why.isEmpty() ? QString() : QStringLiteral(" (") + why + QStringLiteral(")"));
+    bad.text =
+        tr("Ошибка в выражении!") + (why.isEmpty() ? QString() : QStringLiteral(" (") + why + QStringLiteral(")"));
     bad.refusal = true;
     lines.push_back(bad);
     return lines;
@@ -778,10 +788,12 @@ StepLines expression_first(const StepInput& in, const QLocale& locale, const std
     const bool fits = c == u'*' ? l.m.cols == r.m.rows : (l.m.rows == r.m.rows && l.m.cols == r.m.cols);
     if (!fits) {
       StepLine bad;
-      bad.text = what + QStringLiteral(": ") +
-                 (c == u'*' ? tr("столбцов у %1 %2, строк у %3 %4").arg(l.name).arg(l.m.cols).arg(r.name).arg(r.m.rows)
-                            : tr("размеры %1 и %2 не совпадают").arg(size_text(l.m.rows, l.m.cols), size_text(r.m.rows, r.m.cols))) +
-                 QStringLiteral(" \u2014 ") + tr("Ошибка размерности!");
+      bad.text =
+          what + QStringLiteral(": ") +
+          (c == u'*'
+               ? tr("столбцов у %1 %2, строк у %3 %4").arg(l.name).arg(l.m.cols).arg(r.name).arg(r.m.rows)
+               : tr("размеры %1 и %2 не совпадают").arg(size_text(l.m.rows, l.m.cols), size_text(r.m.rows, r.m.cols))) +
+          QStringLiteral(" \u2014 ") + tr("Ошибка размерности!");
       bad.refusal = true;
       lines.push_back(bad);
       return lines;
@@ -795,12 +807,12 @@ StepLines expression_first(const StepInput& in, const QLocale& locale, const std
                         static_cast<std::int16_t>(r.m.cols));
     else if (c == u'+')
       st = lib.sum_matr(fl, fr, fo, static_cast<std::int16_t>(r.m.rows), static_cast<std::int16_t>(r.m.cols));
-    else
-      st = lib.razn_matr(fl, fr, fo, static_cast<std::int16_t>(r.m.rows), static_cast<std::int16_t>(r.m.cols));
+    else st = lib.razn_matr(fl, fr, fo, static_cast<std::int16_t>(r.m.rows), static_cast<std::int16_t>(r.m.cols));
     Value out{rname, rlatex, unflat(fo, rr, rc)};
     StepLine line;
     line.text = what + QStringLiteral(" \u2192 ") + size_text(rr, rc);
-    line.latex = QStringLiteral("%1 &= %2 %3 %4").arg(rlatex, l.latex, c == u'*' ? QStringLiteral("\\cdot") : QString(c), r.latex);
+    line.latex = QStringLiteral("%1 &= %2 %3 %4")
+                     .arg(rlatex, l.latex, c == u'*' ? QStringLiteral("\\cdot") : QString(c), r.latex);
     if (st != Status::ok) {
       line.text += QStringLiteral(": ") + tr("Переполнение!");
       line.refusal = true;
@@ -849,18 +861,12 @@ StepLines first_level(const StepInput& input, const QLocale& locale, const std::
     return {bad};
   }
   switch (input.operation) {
-    case Operation::sum:
-      return elementwise(input.a, input.b, false, Names{}, locale);
-    case Operation::difference:
-      return elementwise(input.a, input.b, true, Names{}, locale);
-    case Operation::product:
-      return product(input.a, input.b, Names{}, locale);
-    case Operation::determinant:
-      return determinant_first(input.a, locale);
-    case Operation::inverse:
-      return inverse_first(input.a, locale);
-    case Operation::expression:
-      return expression_first(input, locale, cancel);
+    case Operation::sum: return elementwise(input.a, input.b, false, Names{}, locale);
+    case Operation::difference: return elementwise(input.a, input.b, true, Names{}, locale);
+    case Operation::product: return product(input.a, input.b, Names{}, locale);
+    case Operation::determinant: return determinant_first(input.a, locale);
+    case Operation::inverse: return inverse_first(input.a, locale);
+    case Operation::expression: return expression_first(input, locale, cancel);
   }
   return {};
 }

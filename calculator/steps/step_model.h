@@ -51,8 +51,8 @@ struct StepLine {
   std::optional<float> value;        // the float this line computes (for checks and the window's focus)
   int row = -1;                      // the result element the line is about, or -1
   int col = -1;
-  bool holds_elements = false;       // its children are (or group) result elements: opened to reach a focus
-  ChildBuilder children;             // empty for a leaf
+  bool holds_elements = false;  // its children are (or group) result elements: opened to reach a focus
+  ChildBuilder children;        // empty for a leaf
 };
 
 // The first level of the steps. Cheap for the determinant and the sum; for the other operations it

@@ -102,7 +102,8 @@ class StepDelegate : public QStyledItemDelegate {
                           cell_text(m->at(r, c), locale));
         x += widths[c] + 12;
       }
-      if (m->cols > kShownCols) painter->drawText(QRect(x, y + r * line, widths.back(), line), Qt::AlignLeft, QStringLiteral("\u2026"));
+      if (m->cols > kShownCols)
+        painter->drawText(QRect(x, y + r * line, widths.back(), line), Qt::AlignLeft, QStringLiteral("\u2026"));
     }
     if (m->rows > kShownRows)
       painter->drawText(QRect(x0 + 8, y + rows * line, total, line), Qt::AlignLeft,
@@ -367,19 +368,15 @@ QVariant StepTreeModel::data(const QModelIndex& index, int role) const {
   const Node* n = node(index);
   switch (role) {
     case Qt::DisplayRole:
-    case Qt::ToolTipRole:
-      return n->line.text;
+    case Qt::ToolTipRole: return n->line.text;
     case Qt::AccessibleTextRole:
       return n->line.matrix ? n->line.text + QStringLiteral(". ") + matrix_accessible_text(*n->line.matrix, locale_)
                             : n->line.text;
     case MatrixRole:
       return n->line.matrix ? QVariant::fromValue(static_cast<const void*>(&*n->line.matrix)) : QVariant();
-    case RefusalRole:
-      return n->line.refusal;
-    case ComputingRole:
-      return n->placeholder;
-    default:
-      return {};
+    case RefusalRole: return n->line.refusal;
+    case ComputingRole: return n->placeholder;
+    default: return {};
   }
 }
 
@@ -420,7 +417,8 @@ QString subject_of(const StepInput& in) {
 }
 }  // namespace
 
-StepWindow::StepWindow(QWidget* parent) : QWidget(parent, Qt::Window), model_(new StepTreeModel(this)), tree_(new QTreeView(this)) {
+StepWindow::StepWindow(QWidget* parent)
+    : QWidget(parent, Qt::Window), model_(new StepTreeModel(this)), tree_(new QTreeView(this)) {
   setObjectName(QStringLiteral("stepWindow"));
   setAttribute(Qt::WA_DeleteOnClose, false);
   auto* layout = new QVBoxLayout(this);
@@ -473,7 +471,8 @@ void StepWindow::mark_stale() {
 
 void StepWindow::update_title() {
   QString title = tr("Ход решения");
-  if (stale_) title += QStringLiteral(" \u2014 ") + tr("шаги предыдущего нажатия «=»; новые появятся после следующего «=»");
+  if (stale_)
+    title += QStringLiteral(" \u2014 ") + tr("шаги предыдущего нажатия «=»; новые появятся после следующего «=»");
   setWindowTitle(title);
 }
 
@@ -530,9 +529,8 @@ std::optional<QString> StepWindow::save_to(const QString& path) const {
 
 void StepWindow::save() {
   QString filter;
-  const QString path = QFileDialog::getSaveFileName(
-      this, tr("Сохранить ход решения"), QString(),
-      tr("Текст (*.txt);;LaTeX (*.tex);;HTML (*.html)"), &filter);
+  const QString path = QFileDialog::getSaveFileName(this, tr("Сохранить ход решения"), QString(),
+                                                    tr("Текст (*.txt);;LaTeX (*.tex);;HTML (*.html)"), &filter);
   if (path.isEmpty()) return;
   QString target = path;
   if (QFileInfo(target).suffix().isEmpty()) {

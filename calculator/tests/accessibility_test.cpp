@@ -60,17 +60,18 @@ class AccessibilityFixture : public WindowFixture {};
 
 TEST_F(AccessibilityFixture, ControlsHaveRussianNamesAndLabelsKeepTheirText) {
   const std::pair<const char*, const char*> names[] = {
-      {"TextN", "Строк матрицы A"},   {"TextM", "Столбцов матрицы A"}, {"TextN2", "Строк матрицы B"},
-      {"TextM2", "Столбцов матрицы B"}, {"TextExpr", "Выражение"},      {"Text1", "Элемент матрицы A"},
-      {"Text2", "Элемент матрицы B"}, {"Grid1", "Матрица A"},          {"Grid2", "Матрица B"},
-      {"Grid3", "Результат"},         {"Command1", "Вычислить"},       {"Option5", "Обратная матрица"},
+      {"TextN", "Строк матрицы A"},     {"TextM", "Столбцов матрицы A"}, {"TextN2", "Строк матрицы B"},
+      {"TextM2", "Столбцов матрицы B"}, {"TextExpr", "Выражение"},       {"Text1", "Элемент матрицы A"},
+      {"Text2", "Элемент матрицы B"},   {"Grid1", "Матрица A"},          {"Grid2", "Матрица B"},
+      {"Grid3", "Результат"},           {"Command1", "Вычислить"},       {"Option5", "Обратная матрица"},
       {"Label1", "Размерность матриц"}, {"Label3", "Определитель"},
   };
   for (const auto& [control_name, expected] : names)
     EXPECT_EQ(nameOf(control(control_name)), QString::fromUtf8(expected)) << control_name;
   // A label read by a name of its own would hide its text (the determinant would be read without
   // its value); an option button is read by its caption.
-  for (QLabel* l : window()->findChildren<QLabel*>()) EXPECT_TRUE(l->accessibleName().isEmpty()) << l->objectName().toStdString();
+  for (QLabel* l : window()->findChildren<QLabel*>())
+    EXPECT_TRUE(l->accessibleName().isEmpty()) << l->objectName().toStdString();
   for (QRadioButton* b : window()->findChildren<QRadioButton*>())
     EXPECT_TRUE(b->accessibleName().isEmpty()) << b->objectName().toStdString();
 }
@@ -78,9 +79,11 @@ TEST_F(AccessibilityFixture, ControlsHaveRussianNamesAndLabelsKeepTheirText) {
 // Desktop tools find the program's window by its window role; the borderless panels and the
 // rectangle outlines inside it are plain panes, not windows of their own.
 TEST_F(AccessibilityFixture, TheWindowIsAWindowAndItsPanelsArePanes) {
-  const std::pair<const char*, QAccessible::Role> roles[] = {
-      {"FrameDet", QAccessible::Pane}, {"FrameObrat", QAccessible::Pane}, {"Shape1", QAccessible::Pane},
-      {"Shape2", QAccessible::Pane},   {"Frame1", QAccessible::Grouping}};
+  const std::pair<const char*, QAccessible::Role> roles[] = {{"FrameDet", QAccessible::Pane},
+                                                             {"FrameObrat", QAccessible::Pane},
+                                                             {"Shape1", QAccessible::Pane},
+                                                             {"Shape2", QAccessible::Pane},
+                                                             {"Frame1", QAccessible::Grouping}};
   QAccessibleInterface* form = QAccessible::queryAccessibleInterface(window());
   ASSERT_NE(form, nullptr);
   EXPECT_EQ(form->role(), QAccessible::Window);
@@ -119,7 +122,8 @@ TEST_F(AccessibilityFixture, CellsSayTheirMatrixRowColumnAndValue) {
       {"Grid1", 0, 0, ""},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(cellName(grid(c.grid), c.row, c.col), QString::fromUtf8(c.name)) << c.grid << " " << c.row << "," << c.col;
+    EXPECT_EQ(cellName(grid(c.grid), c.row, c.col), QString::fromUtf8(c.name))
+        << c.grid << " " << c.row << "," << c.col;
   // The column header a reader announces is the cell's own column, also for grown grids.
   EXPECT_EQ(columnHeaderOf(grid("Grid1"), 2, 1), QStringLiteral("столбец 1"));
   EXPECT_EQ(columnHeaderOf(grid("Grid2"), 3, 2), QStringLiteral("столбец 2"));
@@ -260,8 +264,17 @@ TEST_F(EventFixture, AWrittenCellTellsItsNewValueAndStaysTheSameObject) {
     const char* name;
   };
   const Case cases[] = {
-      {"typed", [&] { typeText("7"); press(Qt::Key_Return); }, "Grid1", 2, 1, "A, строка 2, столбец 1: 7"},
-      {"pasted", [&] { QApplication::clipboard()->setText("5"); press(Qt::Key_V, Qt::ControlModifier); },
+      {"typed",
+       [&] {
+         typeText("7");
+         press(Qt::Key_Return);
+       },
+       "Grid1", 2, 1, "A, строка 2, столбец 1: 7"},
+      {"pasted",
+       [&] {
+         QApplication::clipboard()->setText("5");
+         press(Qt::Key_V, Qt::ControlModifier);
+       },
        "Grid1", 2, 1, "A, строка 2, столбец 1: 5"},
       {"computed", [&] { pressEquals(); }, "Grid3", 1, 1, "Результат, строка 1, столбец 1: 0"},
   };

@@ -285,7 +285,8 @@ TEST_P(ScrollTest, AnOpenEditorStaysOverItsCell) {
   EXPECT_FALSE(control(c.editorName)->isVisible());
   EXPECT_EQ(cell(c.gridName, 15, 15), QStringLiteral("7"));
   int sevens = 0;
-  for (const auto& row : matrix(c.gridName)) sevens += static_cast<int>(std::count(row.begin(), row.end(), QStringLiteral("7")));
+  for (const auto& row : matrix(c.gridName))
+    sevens += static_cast<int>(std::count(row.begin(), row.end(), QStringLiteral("7")));
   EXPECT_EQ(sevens, 1);
 
   // Closed, the editor no longer holds the grid: from the middle it scrolls either way.
@@ -322,8 +323,8 @@ struct MoveCase {
 void PrintTo(const MoveCase& c, std::ostream* os) { *os << c.name; }
 
 const MoveCase kMoves[] = {
-    {"DownFromTheFirstRow", 1, Qt::Key_Down, 2},  {"DownOnTheLastRowStays", 3, Qt::Key_Down, 3},
-    {"UpOnTheFirstRowStays", 1, Qt::Key_Up, 1},   {"UpFromTheLastRow", 3, Qt::Key_Up, 2},
+    {"DownFromTheFirstRow", 1, Qt::Key_Down, 2}, {"DownOnTheLastRowStays", 3, Qt::Key_Down, 3},
+    {"UpOnTheFirstRowStays", 1, Qt::Key_Up, 1},  {"UpFromTheLastRow", 3, Qt::Key_Up, 2},
     {"UpToTheFirstRow", 2, Qt::Key_Up, 1},
 };
 
@@ -531,9 +532,9 @@ TEST_F(EditorTest, KeysThatTypeNoVisibleCharacterOpenNoEditor) {
     const char16_t* text;
     Qt::KeyboardModifiers modifiers;
   };
-  const Key keys[] = {{Qt::Key_Return, u"\r", Qt::NoModifier},    {Qt::Key_Enter, u"\r", Qt::KeypadModifier},
-                      {Qt::Key_Escape, u"\x1b", Qt::NoModifier},  {Qt::Key_Backspace, u"\b", Qt::NoModifier},
-                      {Qt::Key_Delete, u"\x7f", Qt::NoModifier},  {Qt::Key_unknown, u"\x01", Qt::NoModifier},
+  const Key keys[] = {{Qt::Key_Return, u"\r", Qt::NoModifier},   {Qt::Key_Enter, u"\r", Qt::KeypadModifier},
+                      {Qt::Key_Escape, u"\x1b", Qt::NoModifier}, {Qt::Key_Backspace, u"\b", Qt::NoModifier},
+                      {Qt::Key_Delete, u"\x7f", Qt::NoModifier}, {Qt::Key_unknown, u"\x01", Qt::NoModifier},
                       {Qt::Key_unknown, u"\x85", Qt::NoModifier}};
   fillMatrix("Grid1", {{"1", "2"}, {"3", "4"}});
   for (const Key& k : keys) {

@@ -54,7 +54,8 @@ TEST(ClipboardKeys, TakesBothKeysBeforeTheWidgetAndRunsItsHandlers) {
   ClipboardKeys keys(nullptr);
   QString pasted = QStringLiteral("none");
   keys.watch(copying, [] { return QStringLiteral("copied"); });
-  keys.watch(pasting, [] { return QString(); }, [&pasted](const QString& text) { pasted = text; });
+  keys.watch(
+      pasting, [] { return QString(); }, [&pasted](const QString& text) { pasted = text; });
 
   QApplication::clipboard()->setText(QStringLiteral("on the clipboard"));
   QTest::keyClick(&copying, Qt::Key_V, Qt::ControlModifier);  // no paste handler: taken, nothing done

@@ -178,12 +178,26 @@ TEST_F(Conversions, NumbersAboveTheRangeAreToldFromTextsThatAreNoNumber) {
     bool above;
   };
   const AboveCase cases[] = {
-      {"32768", true},   {"40000", true},    {" 40000 ", true},   {"+40000", true},
+      {"32768", true},
+      {"40000", true},
+      {" 40000 ", true},
+      {"+40000", true},
       {"32767,5", true},  // rounds to 32768
-      {"1E+10", true},   {"1e999999999999999999999", true},     {"99999999999999999999999999", true},
-      {"32767", false},  {"32767,4", false}, {"182", false},      {"0", false},
-      {"-40000", false}, {"-1E+10", false},  {"40000,0,0", false}, {"40 000", false},
-      {"40000abc", false}, {"", false},      {"inf", false},      {"40000.5", false},
+      {"1E+10", true},
+      {"1e999999999999999999999", true},
+      {"99999999999999999999999999", true},
+      {"32767", false},
+      {"32767,4", false},
+      {"182", false},
+      {"0", false},
+      {"-40000", false},
+      {"-1E+10", false},
+      {"40000,0,0", false},
+      {"40 000", false},
+      {"40000abc", false},
+      {"", false},
+      {"inf", false},
+      {"40000.5", false},
   };
   for (const AboveCase& c : cases) {
     SCOPED_TRACE(c.text);
@@ -212,15 +226,11 @@ TEST_F(Conversions, FloatToIntegerRoundsHalvesToEvenWithinTheRange) {
     float value;
     Int expected;
   } cases[] = {
-      {0.0f, 0},           {-0.0f, 0},          {0.4f, 0},
-      {0.5f, 0},           {0.6f, 1},           {1.5f, 2},
-      {2.5f, 2},           {3.5f, 4},           {-2.5f, -2},
-      {-3.5f, -4},         {-0.5f, 0},          {2.7f, 3},
-      {-2.7f, -3},         {1e-45f, 0},         {32767.4f, 32767},
-      {32767.5f, kNo},     {32768.0f, kNo},     {-32768.5f, -32768},
-      {-32768.6f, kNo},    {-32769.0f, kNo},    {65535.0f, kNo},
-      {1e30f, kNo},        {-1e30f, kNo},       {kInf, kNo},
-      {-kInf, kNo},        {kNaN, kNo},         {-kNaN, kNo},
+      {0.0f, 0},        {-0.0f, 0},       {0.4f, 0},         {0.5f, 0},       {0.6f, 1},       {1.5f, 2},
+      {2.5f, 2},        {3.5f, 4},        {-2.5f, -2},       {-3.5f, -4},     {-0.5f, 0},      {2.7f, 3},
+      {-2.7f, -3},      {1e-45f, 0},      {32767.4f, 32767}, {32767.5f, kNo}, {32768.0f, kNo}, {-32768.5f, -32768},
+      {-32768.6f, kNo}, {-32769.0f, kNo}, {65535.0f, kNo},   {1e30f, kNo},    {-1e30f, kNo},   {kInf, kNo},
+      {-kInf, kNo},     {kNaN, kNo},      {-kNaN, kNo},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(float_to_integer(c.value), c.expected) << c.value;
@@ -297,8 +307,8 @@ TEST_F(Conversions, FloatToTextShowsSevenSignificantDigits) {
 // The float rounded to seven significant digits, computed without the code under test.
 double RoundedToSevenDigits(float value) {
   char buffer[32];
-  const auto end = std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(value),
-                                 std::chars_format::scientific, 6).ptr;
+  const auto end =
+      std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(value), std::chars_format::scientific, 6).ptr;
   double rounded = 0;
   std::from_chars(buffer, end, rounded);
   return rounded;
@@ -322,8 +332,8 @@ TEST_F(Conversions, FloatTextReadsBackAsTheValueRoundedToSevenDigits) {
       ASSERT_FALSE(text.contains(locale.groupSeparator())) << text.toStdString();
       ASSERT_FALSE(text.contains(u' ')) << text.toStdString();
       // Whole values in range come back through the window's own reader.
-      if (const Int whole = float_to_integer(value); whole && static_cast<float>(*whole) == value &&
-                                                     std::fabs(value) < 1e7f) {
+      if (const Int whole = float_to_integer(value);
+          whole && static_cast<float>(*whole) == value && std::fabs(value) < 1e7f) {
         ASSERT_EQ(text_to_integer(text, locale), whole) << text.toStdString();
       }
     }

@@ -7,7 +7,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QRegularExpression>
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
@@ -16,6 +15,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -25,9 +25,9 @@
 #include <ostream>
 
 #include "grid_menus.h"
+#include "platform/matrix_files.h"
 #include "steps/step_export.h"
 #include "steps/step_window.h"
-#include "platform/matrix_files.h"
 #include "window_fixture.h"
 
 namespace tolvane::testing {
@@ -181,7 +181,8 @@ TEST_F(GridFilesTest, MenuCopyPasteAndClearDoWhatTheirKeysDo) {
   EXPECT_EQ(matrix("Grid2"), (Table{{"0", "0"}, {"7", "8"}}));
   QApplication::clipboard()->setText("x");
   // The menu's paste refuses as Ctrl+V does, naming the value, its place and the range.
-  expectMessage([&] { menuShownBy([&] { rightClick("Grid2", 1, 1); }, "Вставить"); }, "Введите число! Строка 1, столбец 1: «x» — элементы от -32768 до 32767.");
+  expectMessage([&] { menuShownBy([&] { rightClick("Grid2", 1, 1); }, "Вставить"); },
+                "Введите число! Строка 1, столбец 1: «x» — элементы от -32768 до 32767.");
   EXPECT_EQ(matrix("Grid2"), (Table{{"0", "0"}, {"7", "8"}}));
 
   menuShownBy([&] { rightClick("Grid1", 1, 1); }, "Очистить");
@@ -236,15 +237,30 @@ struct OpenCase {
 void PrintTo(const OpenCase& c, std::ostream* os) { *os << c.name; }
 
 const OpenCase kOpens[] = {
-    {"SpreadsheetCsvIntoASetsBothSizes", 1, "Grid1", "1;2,5;3\r\n4;5;-6\r\n", {2, 3, 2, 3},
+    {"SpreadsheetCsvIntoASetsBothSizes",
+     1,
+     "Grid1",
+     "1;2,5;3\r\n4;5;-6\r\n",
+     {2, 3, 2, 3},
      {{"1", "2", "3"}, {"4", "5", "-6"}}},
-    {"BlankSeparatedIntoAOfAProduct", 3, "Grid1", "# numpy\n1.0 2.0\n3.0 4.0\n5.0 6.0\n", {3, 2, 2, 2},
+    {"BlankSeparatedIntoAOfAProduct",
+     3,
+     "Grid1",
+     "# numpy\n1.0 2.0\n3.0 4.0\n5.0 6.0\n",
+     {3, 2, 2, 2},
      {{"1", "2"}, {"3", "4"}, {"5", "6"}}},
-    {"MatrixMarketIntoBOfAnExpression", 6, "Grid2",
-     "%%MatrixMarket matrix coordinate real general\n3 1 2\n1 1 7\n3 1 -1.5\n", {2, 2, 3, 1},
+    {"MatrixMarketIntoBOfAnExpression",
+     6,
+     "Grid2",
+     "%%MatrixMarket matrix coordinate real general\n3 1 2\n1 1 7\n3 1 -1.5\n",
+     {2, 2, 3, 1},
      {{"7"}, {"0"}, {"-2"}}},
     {"BOfAProductTakesItsColumns", 3, "Grid2", "1\t2\t3\n4\t5\t6\n", {2, 2, 2, 3}, {{"1", "2", "3"}, {"4", "5", "6"}}},
-    {"SquareAOfADeterminant", 4, "Grid1", "1,2,3\n4,5,6\n7,8,9\n", {3, 3, 2, 2},
+    {"SquareAOfADeterminant",
+     4,
+     "Grid1",
+     "1,2,3\n4,5,6\n7,8,9\n",
+     {3, 3, 2, 2},
      {{"1", "2", "3"}, {"4", "5", "6"}, {"7", "8", "9"}}},
 };
 

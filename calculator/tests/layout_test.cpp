@@ -27,7 +27,7 @@ constexpr int kTwipsPerPixel = 15;
 
 struct Placement {
   const char* name;
-  const char* parent;  // object name of the enclosing control
+  const char* parent;            // object name of the enclosing control
   int left, top, width, height;  // twips
 };
 
@@ -57,8 +57,7 @@ const Placement kInnerControls[] = {
 };
 
 QRect pixels(const Placement& p) {
-  return QRect(p.left / kTwipsPerPixel, p.top / kTwipsPerPixel, p.width / kTwipsPerPixel,
-               p.height / kTwipsPerPixel);
+  return QRect(p.left / kTwipsPerPixel, p.top / kTwipsPerPixel, p.width / kTwipsPerPixel, p.height / kTwipsPerPixel);
 }
 
 using LayoutTest = WindowFixture;
@@ -117,16 +116,26 @@ TEST_F(LayoutTest, OverlappingControlsStackInTheirOrder) {
 
 TEST_F(LayoutTest, ControlsShowTheirCaptions) {
   const std::pair<const char*, const char*> captions[] = {
-      {"TextExpr", "A+B*A-B"},   {"TextM2", "2"},
-      {"TextN2", "2"},           {"TextM", "2"},
-      {"TextN", "2"},            {"Command1", "="},
-      {"Frame1", "Операция"},    {"Option1", "Сложение"},
-      {"Option2", "Вычитание"},  {"Option3", "Умножение"},
-      {"Option4", "Определитель"}, {"Option5", "Обратная матрица"},
-      {"Option6", "Выражение"},  {"Label3", "Определитель"},
-      {"Label5", "Обратная матрица не существует"}, {"Label6", "B:"},
-      {"Label4", "A:"},          {"LabelX2", "X"},
-      {"LabelX", "X"},           {"Label2", "+"},
+      {"TextExpr", "A+B*A-B"},
+      {"TextM2", "2"},
+      {"TextN2", "2"},
+      {"TextM", "2"},
+      {"TextN", "2"},
+      {"Command1", "="},
+      {"Frame1", "Операция"},
+      {"Option1", "Сложение"},
+      {"Option2", "Вычитание"},
+      {"Option3", "Умножение"},
+      {"Option4", "Определитель"},
+      {"Option5", "Обратная матрица"},
+      {"Option6", "Выражение"},
+      {"Label3", "Определитель"},
+      {"Label5", "Обратная матрица не существует"},
+      {"Label6", "B:"},
+      {"Label4", "A:"},
+      {"LabelX2", "X"},
+      {"LabelX", "X"},
+      {"Label2", "+"},
       {"Label1", "Размерность матриц"},
   };
   for (const auto& [name, caption] : captions) {
@@ -156,12 +165,12 @@ TEST_F(LayoutTest, FontsAndColoursAreThoseOfTheirControls) {
     bool darkBlue;
   };
   const Look looks[] = {
-      {"TextExpr", 12, true},   {"TextM2", 9.75, true},    {"TextN2", 9.75, true},   {"TextM", 9.75, true},
-      {"TextN", 9.75, true},    {"Command1", 13.5, false}, {"Frame1", 9.75, false},  {"Option1", 9.75, true},
-      {"Option2", 9.75, true},  {"Option3", 9.75, true},   {"Option4", 9.75, true},  {"Option5", 9.75, true},
-      {"Option6", 9.75, true},  {"LabelDet", 9.75, true},  {"Label3", 9.75, false},  {"Label5", 9.75, false},
-      {"Label6", 13.5, false},  {"Label4", 13.5, false},   {"LabelX2", 9.75, false}, {"LabelX", 9.75, false},
-      {"Label2", 18, false},    {"Label1", 9.75, false},
+      {"TextExpr", 12, true},  {"TextM2", 9.75, true},    {"TextN2", 9.75, true},   {"TextM", 9.75, true},
+      {"TextN", 9.75, true},   {"Command1", 13.5, false}, {"Frame1", 9.75, false},  {"Option1", 9.75, true},
+      {"Option2", 9.75, true}, {"Option3", 9.75, true},   {"Option4", 9.75, true},  {"Option5", 9.75, true},
+      {"Option6", 9.75, true}, {"LabelDet", 9.75, true},  {"Label3", 9.75, false},  {"Label5", 9.75, false},
+      {"Label6", 13.5, false}, {"Label4", 13.5, false},   {"LabelX2", 9.75, false}, {"LabelX", 9.75, false},
+      {"Label2", 18, false},   {"Label1", 9.75, false},
   };
   const QColor darkBlue(0, 0, 128);
   for (const Look& look : looks) {
@@ -298,8 +307,9 @@ TEST_F(LayoutTest, CaptionsAndIndicatorsFitTheirBoxesInHeight) {
     EXPECT_LE(metrics.ascent() + metrics.tightBoundingRect(caption).bottom(), w->contentsRect().height());
   }
   QLabel* det = label("LabelDet");  // digits, sign, separator and exponent
-  EXPECT_LE(det->fontMetrics().ascent() + det->fontMetrics().tightBoundingRect(QStringLiteral("-1,234568E+10")).bottom(),
-            det->contentsRect().height());
+  EXPECT_LE(
+      det->fontMetrics().ascent() + det->fontMetrics().tightBoundingRect(QStringLiteral("-1,234568E+10")).bottom(),
+      det->contentsRect().height());
   QLabel* wrapped = label("Label5");
   EXPECT_LE(wrapped->heightForWidth(wrapped->contentsRect().width()), wrapped->height());
   for (const char* name : {"TextN", "TextM", "TextN2", "TextM2", "TextExpr"}) {

@@ -41,7 +41,9 @@ using Fault = MatrixFileFault;
 QLocale English() { return QLocale(QLocale::English, QLocale::UnitedStates); }
 QLocale Russian() { return QLocale(QLocale::Russian, QLocale::Russia); }
 
-QByteArrayView View(std::string_view bytes) { return QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())); }
+QByteArrayView View(std::string_view bytes) {
+  return QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
 
 FileMatrix Matrix(int rows, int columns, std::vector<std::int16_t> elements) {
   return FileMatrix{rows, columns, std::move(elements)};
@@ -77,15 +79,29 @@ TEST(MatrixFilesRead, ReadsEveryFormatAsTypedElements) {
       {"semicolon wins over comma", "1,5;2\n"sv, true, Matrix(1, 2, {2, 2})},
       {"tab", "1\t2\n3\t4\n"sv, false, Matrix(2, 2, {1, 2, 3, 4})},
       {"tab decimal comma", "0,5\t1,5\n"sv, true, Matrix(1, 2, {0, 2})},
-      {"savetxt default", "1.000000000000000000e+00 2.500000000000000000e+00\n"
-                          "-3.276750000000000000e+04 3.276749999999999636e+04\n"sv,
+      {"savetxt default",
+       "1.000000000000000000e+00 2.500000000000000000e+00\n"
+       "-3.276750000000000000e+04 3.276749999999999636e+04\n"sv,
        false, Matrix(2, 2, {1, 2, -32768, 32767})},
-      {"octave with comments", "# Created by Octave\n% name: a\n 1.00000000e+00 -3.50000000e+00\n\n"
-                               "   2 3   \n"sv,
+      {"octave with comments",
+       "# Created by Octave\n% name: a\n 1.00000000e+00 -3.50000000e+00\n\n"
+       "   2 3   \n"sv,
        false, Matrix(2, 2, {1, -4, 2, 3})},
       {"blanks with decimal commas", "1,5 2,5\n3,5 4,5\n"sv, true, Matrix(2, 2, {2, 2, 4, 4})},
-      {"utf-16 little endian", "\xFF\xFE" "1\0\t\0-\0" "2\0\r\0\n\0" "3\0\t\0" "4\0"sv, false, Matrix(2, 2, {1, -2, 3, 4})},
-      {"utf-16 big endian, quoted", "\xFE\xFF" "\0\"\0" "1\0,\0" "5\0\"\0;\0" "2"sv, true, Matrix(1, 2, {2, 2})},
+      {"utf-16 little endian",
+       "\xFF\xFE"
+       "1\0\t\0-\0"
+       "2\0\r\0\n\0"
+       "3\0\t\0"
+       "4\0"sv,
+       false, Matrix(2, 2, {1, -2, 3, 4})},
+      {"utf-16 big endian, quoted",
+       "\xFE\xFF"
+       "\0\"\0"
+       "1\0,\0"
+       "5\0\"\0;\0"
+       "2"sv,
+       true, Matrix(1, 2, {2, 2})},
       {"blank lines anywhere", "\n  \n1 2\n\n3 4"sv, false, Matrix(2, 2, {1, 2, 3, 4})},
       {"rounding as typed", "0.5,1.5,2.5,-2.5,32767.4,-32768.5,1e2,+7\n"sv, false,
        Matrix(1, 8, {0, 2, 2, -2, 32767, -32768, 100, 7})},
@@ -150,9 +166,18 @@ TEST(MatrixFilesRead, RefusesABadFileAtItsFirstFault) {
       {"\xD0\xB9,12,\xE2\x82"sv, Fault::invalid_utf8, 1, 6},
       {"\xC0\xAF"sv, Fault::invalid_utf8, 1, 1},
       {"\xED\xA0\x80"sv, Fault::invalid_utf8, 1, 1},
-      {"\xFF\xFE" "1\0\n\0" "2\0\0\xD8" "3\0"sv, Fault::invalid_utf16, 2, 2},
-      {"\xFF\xFE" "1\0\n\0" "2"sv, Fault::invalid_utf16, 2, 1},
-      {"\xFF\xFE" "1\0\0\0"sv, Fault::nul_byte, 1, 2},
+      {"\xFF\xFE"
+       "1\0\n\0"
+       "2\0\0\xD8"
+       "3\0"sv,
+       Fault::invalid_utf16, 2, 2},
+      {"\xFF\xFE"
+       "1\0\n\0"
+       "2"sv,
+       Fault::invalid_utf16, 2, 1},
+      {"\xFF\xFE"
+       "1\0\0\0"sv,
+       Fault::nul_byte, 1, 2},
       {""sv, Fault::empty, 0, 0},
       {"\xEF\xBB\xBF# only comments\n\n"sv, Fault::empty, 0, 0},
       {"1,2\n\"3,4\n"sv, Fault::unclosed_quote, 2, 1},
@@ -212,7 +237,7 @@ TEST(MatrixFilesRead, RefusesABadFileAtItsFirstFault) {
     const QString message = matrix_file_message(reading.error);
     if (c.line > 0) {
       const QString place = c.column > 0 && c.fault != Fault::nul_byte && c.fault != Fault::invalid_utf8 &&
-                                        c.fault != Fault::invalid_utf16
+                                    c.fault != Fault::invalid_utf16
                                 ? QStringLiteral("Строка %1, столбец %2: ").arg(c.line).arg(c.column)
                                 : QStringLiteral("Строка %1").arg(c.line);
       EXPECT_TRUE(message.startsWith(place)) << label << ": " << message.toStdString();
@@ -312,7 +337,8 @@ TEST(MatrixFilesRead, RefusesWhatIsNoReadableFile) {
   EXPECT_EQ(read_matrix_file(dir.path()).error.fault, Fault::is_folder);
   const auto missing = read_matrix_file(dir.filePath(QStringLiteral("none.csv")));
   EXPECT_EQ(missing.error.fault, Fault::not_found);
-  EXPECT_TRUE(matrix_file_message(missing.error).contains(QDir::toNativeSeparators(dir.filePath(QStringLiteral("none.csv")))));
+  EXPECT_TRUE(
+      matrix_file_message(missing.error).contains(QDir::toNativeSeparators(dir.filePath(QStringLiteral("none.csv")))));
 }
 
 // --- Writing --------------------------------------------------------------------------------------
@@ -349,7 +375,8 @@ TEST(MatrixFilesWrite, ResultsReadBackAsTheSameFloats) {
     const float v = std::bit_cast<float>(static_cast<std::uint32_t>(random()));
     if (std::isfinite(v)) values.push_back(v);
   }
-  const QByteArray text = matrix_file_bytes(static_cast<int>(values.size()), 1, values, MatrixFileFormat::tab_separated);
+  const QByteArray text =
+      matrix_file_bytes(static_cast<int>(values.size()), 1, values, MatrixFileFormat::tab_separated);
   const std::vector<QByteArray> lines = [&] {
     std::vector<QByteArray> out;
     for (const QByteArray& line : text.split('\n')) {
@@ -411,7 +438,8 @@ TEST(MatrixFilesWrite, SavesAtomicallyAndSaysWhyASaveFailed) {
   EXPECT_TRUE(matrix_file_message(*nowhere).startsWith(QStringLiteral("Не удалось сохранить «")));
 
 #ifndef _WIN32
-  if (geteuid() == 0) GTEST_SKIP() << "running as root, which may write anywhere: the permission faults are not checked";
+  if (geteuid() == 0)
+    GTEST_SKIP() << "running as root, which may write anywhere: the permission faults are not checked";
 #endif
   ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner));
   const auto read_only = save_matrix_file(path, "5,6\r\n");

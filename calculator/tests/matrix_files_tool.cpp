@@ -71,7 +71,8 @@ int write(int argc, char** argv) {
   }
   const QByteArray bytes = matrix_file_bytes(rows, columns, values, format, locale_named(argc, argv, 7));
   if (bytes.isEmpty()) return fail(QStringLiteral("the sizes do not match the values"));
-  if (const auto error = save_matrix_file(QString::fromLocal8Bit(argv[6]), bytes)) return fail(matrix_file_message(*error));
+  if (const auto error = save_matrix_file(QString::fromLocal8Bit(argv[6]), bytes))
+    return fail(matrix_file_message(*error));
   return 0;
 }
 
@@ -80,7 +81,8 @@ int write(int argc, char** argv) {
 int main(int argc, char** argv) {
   if (argc >= 3 && std::strcmp(argv[1], "read") == 0) return read(argc, argv);
   if (argc >= 7 && std::strcmp(argv[1], "write") == 0) return write(argc, argv);
-  std::fprintf(stderr, "usage: matrix_files_tool read FILE [ru|en]\n"
-                       "       matrix_files_tool write FORMAT ROWS COLUMNS VALUES OUT [ru|en]\n");
+  std::fprintf(stderr,
+               "usage: matrix_files_tool read FILE [ru|en]\n"
+               "       matrix_files_tool write FORMAT ROWS COLUMNS VALUES OUT [ru|en]\n");
   return 2;
 }

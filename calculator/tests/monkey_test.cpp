@@ -199,7 +199,9 @@ class Monkey {
   QWidget* win() const { return form_->window(); }
   const WindowState& st() const { return form_->state(); }
   QLineEdit* size_box(int i) const { return std::array{TextN, TextM, TextN2, TextM2}[static_cast<std::size_t>(i)]; }
-  std::int16_t size_value(int i) const { return std::array{st().na, st().ma, st().nb, st().mb}[static_cast<std::size_t>(i)]; }
+  std::int16_t size_value(int i) const {
+    return std::array{st().na, st().ma, st().nb, st().mb}[static_cast<std::size_t>(i)];
+  }
 
   // --- actions
   void step();
@@ -237,7 +239,8 @@ class Monkey {
   // --- checks
   std::string check();
   std::string check_grid(const QTableWidget* g, int n, int m, bool input) const;
-  std::string check_result(int op, const std::vector<std::vector<double>>& a, const std::vector<std::vector<double>>& b);
+  std::string check_result(int op, const std::vector<std::vector<double>>& a,
+                           const std::vector<std::vector<double>>& b);
   std::vector<std::vector<double>> read(const QTableWidget* g, int n, int m) const;
   void fail(const std::string& why);
   void print_log(std::FILE* out);
@@ -321,7 +324,8 @@ bool Monkey::run(int count) {
   Grid1 = find<QTableWidget>("Grid1");
   Grid2 = find<QTableWidget>("Grid2");
   Grid3 = find<QTableWidget>("Grid3");
-  for (int k = 0; k < 6; ++k) Option[static_cast<std::size_t>(k)] = find<QRadioButton>(("Option" + std::to_string(k + 1)).c_str());
+  for (int k = 0; k < 6; ++k)
+    Option[static_cast<std::size_t>(k)] = find<QRadioButton>(("Option" + std::to_string(k + 1)).c_str());
   Command1 = find<QPushButton>("Command1");
   Label2 = find<QLabel>("Label2");
   LabelX2 = find<QLabel>("LabelX2");
@@ -345,7 +349,9 @@ bool Monkey::run(int count) {
   while (actions_ < limit_ && !failed_) step();
   const double seconds = static_cast<double>(clock.elapsed()) / 1000.0;
 
-  std::fprintf(stderr, "monkey %s: %d actions in %.1f s; slowest %lld ms (%s); %d oracle checks of \"=\"; %d window reactivations; largest size %d\n",
+  std::fprintf(stderr,
+               "monkey %s: %d actions in %.1f s; slowest %lld ms (%s); %d oracle checks of \"=\"; %d window "
+               "reactivations; largest size %d\n",
                name_.c_str(), actions_, seconds, static_cast<long long>(slowest_ms_), slowest_.c_str(), oracle_checks_,
                reactivations_, biggest_size_);
   std::fprintf(stderr, "monkey %s: actions per mode:", name_.c_str());
@@ -405,7 +411,8 @@ void Monkey::box_shown(QMessageBox* box) {
   if (trace_) std::fprintf(stderr, "    box: %s\n", text.c_str());
   if (boxes_open_ > 0) box_problems_.push_back("a second message box opened while one was open: " + text);
   ++boxes_open_;
-  if (boxes_this_action_ > kBoxesPerAction) box_problems_.push_back("more than " + std::to_string(kBoxesPerAction) + " message boxes from one action");
+  if (boxes_this_action_ > kBoxesPerAction)
+    box_problems_.push_back("more than " + std::to_string(kBoxesPerAction) + " message boxes from one action");
   if (boxes_this_action_ > 50) {
     std::fprintf(stderr, "monkey %s: action #%d keeps opening message boxes (seed %llu)\n", name_.c_str(), actions_,
                  static_cast<unsigned long long>(seed_));
@@ -518,9 +525,9 @@ void Monkey::act(const std::string& what, const std::function<void()>& action) {
   ensure_active();
   ++actions_;
   ++mode_actions_[static_cast<std::size_t>(std::clamp<int>(static_cast<int>(st().operation), 0, 6))];
-  std::string line = "#" + std::to_string(actions_) + " [mode " + std::to_string(static_cast<int>(st().operation)) + " A " +
-                     std::to_string(st().na) + "x" + std::to_string(st().ma) + " B " + std::to_string(st().nb) + "x" +
-                     std::to_string(st().mb) + "] " + what;
+  std::string line = "#" + std::to_string(actions_) + " [mode " + std::to_string(static_cast<int>(st().operation)) +
+                     " A " + std::to_string(st().na) + "x" + std::to_string(st().ma) + " B " + std::to_string(st().nb) +
+                     "x" + std::to_string(st().mb) + "] " + what;
   if (trace_) std::fprintf(stderr, "%s\n", line.c_str());
   {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -653,20 +660,21 @@ void Monkey::type_random_char() {
       keypad = true;
       break;
   }
-  act("type '" + str(QString(ch)) + "'" + (keypad ? " on the keypad" : "") + " into " + focus_name(QApplication::focusWidget()),
+  act("type '" + str(QString(ch)) + "'" + (keypad ? " on the keypad" : "") + " into " +
+          focus_name(QApplication::focusWidget()),
       [this, ch, keypad] { send_char(ch, keypad); });
 }
 
 void Monkey::press_random_key() {
-  static const std::vector<Qt::Key> keys = {Qt::Key_Return, Qt::Key_Return, Qt::Key_Return, Qt::Key_Enter,
-                                            Qt::Key_Escape, Qt::Key_Escape, Qt::Key_Tab,    Qt::Key_Tab,
-                                            Qt::Key_Tab,    Qt::Key_Backtab, Qt::Key_Up,    Qt::Key_Up,
-                                            Qt::Key_Down,   Qt::Key_Down,   Qt::Key_Left,   Qt::Key_Right,
-                                            Qt::Key_Backspace, Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_Home,
-                                            Qt::Key_End,    Qt::Key_PageUp, Qt::Key_PageDown};
+  static const std::vector<Qt::Key> keys = {
+      Qt::Key_Return, Qt::Key_Return, Qt::Key_Return, Qt::Key_Enter,   Qt::Key_Escape,    Qt::Key_Escape,
+      Qt::Key_Tab,    Qt::Key_Tab,    Qt::Key_Tab,    Qt::Key_Backtab, Qt::Key_Up,        Qt::Key_Up,
+      Qt::Key_Down,   Qt::Key_Down,   Qt::Key_Left,   Qt::Key_Right,   Qt::Key_Backspace, Qt::Key_Backspace,
+      Qt::Key_Delete, Qt::Key_Home,   Qt::Key_End,    Qt::Key_PageUp,  Qt::Key_PageDown};
   const Qt::Key key = rng_.pick(keys);
   const Qt::KeyboardModifiers mods = key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier;
-  act("press " + key_name(key) + " in " + focus_name(QApplication::focusWidget()), [this, key, mods] { send_key(key, mods); });
+  act("press " + key_name(key) + " in " + focus_name(QApplication::focusWidget()),
+      [this, key, mods] { send_key(key, mods); });
 }
 
 void Monkey::press_control_key() {
@@ -734,7 +742,8 @@ void Monkey::click_equals() {
       }
     return v;
   };
-  const std::string why = check_result(static_cast<int>(st().operation), as_integers(Grid1, st().na, st().ma), as_integers(Grid2, st().nb, st().mb));
+  const std::string why = check_result(static_cast<int>(st().operation), as_integers(Grid1, st().na, st().ma),
+                                       as_integers(Grid2, st().nb, st().mb));
   if (!why.empty()) fail(why);
 }
 
@@ -778,7 +787,8 @@ std::string Monkey::check_result(int op, const std::vector<std::vector<double>>&
       if (op == Addition) expected = a[si][sj] + b[si][sj];
       if (op == Subtraction) expected = a[si][sj] - b[si][sj];
       if (op == Multiplication)
-        for (int k = 0; k < ma; ++k) expected += a[si][static_cast<std::size_t>(k)] * b[static_cast<std::size_t>(k)][sj];
+        for (int k = 0; k < ma; ++k)
+          expected += a[si][static_cast<std::size_t>(k)] * b[static_cast<std::size_t>(k)][sj];
       const double shown = c[si][sj];
       if (!(std::fabs(shown - expected) <= 1e-6 * std::fabs(expected) + 1e-9))
         return "result cell (" + std::to_string(i + 1) + "," + std::to_string(j + 1) + ") shows " +
@@ -798,13 +808,13 @@ void Monkey::click_random_point() {
 
 QString Monkey::random_size_text() {
   static const std::vector<QString> odd = {
-      QStringLiteral("0"),    QStringLiteral("-1"),   QStringLiteral("181"),  QStringLiteral("182"),
-      QStringLiteral("40000"), QStringLiteral(""),    QStringLiteral("два"),  QStringLiteral("abc"),
-      QStringLiteral("2x"),   QStringLiteral("2,5"),  QStringLiteral("2.5"),  QStringLiteral("3,5"),
-      QStringLiteral("2,7"),  QStringLiteral("05"),   QStringLiteral(" 3 "),  QStringLiteral("+4"),
-      QStringLiteral("1e1"),  QStringLiteral("32767"), QStringLiteral("-32768"), QStringLiteral("7"),
-      QStringLiteral("12"),   QStringLiteral("17"),   QStringLiteral("0,4"),  QStringLiteral("-0"),
-      QStringLiteral("1 0"),  QStringLiteral("١")};
+      QStringLiteral("0"),     QStringLiteral("-1"),    QStringLiteral("181"),    QStringLiteral("182"),
+      QStringLiteral("40000"), QStringLiteral(""),      QStringLiteral("два"),    QStringLiteral("abc"),
+      QStringLiteral("2x"),    QStringLiteral("2,5"),   QStringLiteral("2.5"),    QStringLiteral("3,5"),
+      QStringLiteral("2,7"),   QStringLiteral("05"),    QStringLiteral(" 3 "),    QStringLiteral("+4"),
+      QStringLiteral("1e1"),   QStringLiteral("32767"), QStringLiteral("-32768"), QStringLiteral("7"),
+      QStringLiteral("12"),    QStringLiteral("17"),    QStringLiteral("0,4"),    QStringLiteral("-0"),
+      QStringLiteral("1 0"),   QStringLiteral("١")};
   if (rng_.percent(78)) return QString::number(rng_.weighted({20, 30, 25, 12, 8, 5}) + 1);
   return rng_.pick(odd);
 }
@@ -817,12 +827,13 @@ QString Monkey::random_cell_text() {
     case 1: return QString::number(rng_.between(0, 9)) + sep + QString::number(rng_.between(0, 9));
     case 2: return QString::number(rng_.between(0, 9)) + other + QString::number(rng_.between(0, 9));
     case 3: {
-      static const std::vector<QString> big = {QStringLiteral("32767"), QStringLiteral("-32768"), QStringLiteral("40000"),
-                                               QStringLiteral("32768"), QStringLiteral("1e4"),   QStringLiteral("-1E+04")};
+      static const std::vector<QString> big = {QStringLiteral("32767"), QStringLiteral("-32768"),
+                                               QStringLiteral("40000"), QStringLiteral("32768"),
+                                               QStringLiteral("1e4"),   QStringLiteral("-1E+04")};
       return rng_.pick(big);
     }
     case 4: {
-      static const std::vector<QString> words = {QStringLiteral("x"), QStringLiteral("ж"), QStringLiteral("abc"),
+      static const std::vector<QString> words = {QStringLiteral("x"), QStringLiteral("ж"),  QStringLiteral("abc"),
                                                  QStringLiteral("-"), QStringLiteral("Ф1"), QStringLiteral("1-")};
       return rng_.pick(words);
     }
@@ -911,12 +922,24 @@ void Monkey::edit_cell() {
 }
 
 void Monkey::type_expression() {
-  static const std::vector<QString> expressions = {
-      QStringLiteral("A+B"),      QStringLiteral("A*B"),       QStringLiteral("A-B*A"),   QStringLiteral("(A+B)*A"),
-      QStringLiteral("A+B*A-B"),  QStringLiteral(""),          QStringLiteral("A+"),      QStringLiteral("AB"),
-      QStringLiteral("a+b"),      QStringLiteral("((A)"),      QStringLiteral("А+В"),     QStringLiteral("B*B*B"),
-      QStringLiteral("A*A*A*A*A*A*A*A*A*A*A*A*A*A*A"),         QStringLiteral("-A"),      QStringLiteral("(((((A)))))"),
-      QStringLiteral("A+B+A+B+A+B+A+B+A+B+A+B+A+B+A+"),        QStringLiteral(" A + B "), QStringLiteral("A*(B-A)")};
+  static const std::vector<QString> expressions = {QStringLiteral("A+B"),
+                                                   QStringLiteral("A*B"),
+                                                   QStringLiteral("A-B*A"),
+                                                   QStringLiteral("(A+B)*A"),
+                                                   QStringLiteral("A+B*A-B"),
+                                                   QStringLiteral(""),
+                                                   QStringLiteral("A+"),
+                                                   QStringLiteral("AB"),
+                                                   QStringLiteral("a+b"),
+                                                   QStringLiteral("((A)"),
+                                                   QStringLiteral("А+В"),
+                                                   QStringLiteral("B*B*B"),
+                                                   QStringLiteral("A*A*A*A*A*A*A*A*A*A*A*A*A*A*A"),
+                                                   QStringLiteral("-A"),
+                                                   QStringLiteral("(((((A)))))"),
+                                                   QStringLiteral("A+B+A+B+A+B+A+B+A+B+A+B+A+B+A+"),
+                                                   QStringLiteral(" A + B "),
+                                                   QStringLiteral("A*(B-A)")};
   QString text;
   if (rng_.percent(80)) {
     text = rng_.pick(expressions);
@@ -939,9 +962,10 @@ void Monkey::type_expression() {
 }
 
 void Monkey::set_clipboard() {
-  static const std::vector<QString> texts = {QStringLiteral("5"), QStringLiteral("абв"), QStringLiteral("1\t2\n3\t4"),
-                                             QStringLiteral(""), QStringLiteral("99999"), QStringLiteral("-0,5"),
-                                             QStringLiteral("2.5"), QStringLiteral("7\n8\n9"), QStringLiteral("A*B")};
+  static const std::vector<QString> texts = {
+      QStringLiteral("5"),   QStringLiteral("абв"),     QStringLiteral("1\t2\n3\t4"),
+      QStringLiteral(""),    QStringLiteral("99999"),   QStringLiteral("-0,5"),
+      QStringLiteral("2.5"), QStringLiteral("7\n8\n9"), QStringLiteral("A*B")};
   const QString text = rng_.pick(texts);
   act("another program copies \"" + str(text) + "\"", [text] { QGuiApplication::clipboard()->setText(text); });
 }
@@ -959,8 +983,8 @@ void Monkey::scroll_grid() {
   if (!bars.empty() && rng_.percent(30)) {
     QScrollBar* bar = rng_.pick(bars);
     const QPoint at(rng_.below(bar->width()), rng_.below(bar->height()));
-    act("click the " + std::string(bar->orientation() == Qt::Vertical ? "vertical" : "horizontal") +
-            " scroll bar of " + str(g->objectName()) + " at (" + std::to_string(at.x()) + "," + std::to_string(at.y()) + ")",
+    act("click the " + std::string(bar->orientation() == Qt::Vertical ? "vertical" : "horizontal") + " scroll bar of " +
+            str(g->objectName()) + " at (" + std::to_string(at.x()) + "," + std::to_string(at.y()) + ")",
         [this, bar, at] { click_at(bar->mapTo(win(), at)); });
     return;
   }
@@ -1051,17 +1075,19 @@ void Monkey::step() {
 std::string Monkey::check_grid(const QTableWidget* g, int n, int m, bool input) const {
   const std::string name = str(g->objectName());
   if (g->rowCount() != n + 1 || g->columnCount() != m + 1)
-    return name + " has " + std::to_string(g->rowCount()) + "x" + std::to_string(g->columnCount()) +
-           " cells for a " + std::to_string(n) + "x" + std::to_string(m) + " matrix";
+    return name + " has " + std::to_string(g->rowCount()) + "x" + std::to_string(g->columnCount()) + " cells for a " +
+           std::to_string(n) + "x" + std::to_string(m) + " matrix";
   const auto text = [g](int r, int c) {
     const QTableWidgetItem* item = g->item(r, c);
     return item != nullptr ? item->text() : QString();
   };
   if (!text(0, 0).isEmpty()) return name + " cell (0,0) holds " + str(text(0, 0));
   for (int i = 1; i <= n; ++i)
-    if (text(i, 0) != QString::number(i)) return name + " row header " + std::to_string(i) + " shows " + str(text(i, 0));
+    if (text(i, 0) != QString::number(i))
+      return name + " row header " + std::to_string(i) + " shows " + str(text(i, 0));
   for (int j = 1; j <= m; ++j)
-    if (text(0, j) != QString::number(j)) return name + " column header " + std::to_string(j) + " shows " + str(text(0, j));
+    if (text(0, j) != QString::number(j))
+      return name + " column header " + std::to_string(j) + " shows " + str(text(0, j));
   for (int i = 1; i <= n; ++i) {
     for (int j = 1; j <= m; ++j) {
       const QString t = text(i, j);
@@ -1070,8 +1096,8 @@ std::string Monkey::check_grid(const QTableWidget* g, int n, int m, bool input) 
     }
   }
   if (input && g->currentRow() >= 0 && (g->currentRow() < 1 || g->currentColumn() < 1))
-    return name + " has the header cell (" + std::to_string(g->currentRow()) + "," + std::to_string(g->currentColumn()) +
-           ") as its current cell";
+    return name + " has the header cell (" + std::to_string(g->currentRow()) + "," +
+           std::to_string(g->currentColumn()) + ") as its current cell";
   return {};
 }
 
@@ -1111,7 +1137,8 @@ std::string Monkey::check() {
   // The option buttons show the mode.
   for (int k = 1; k <= 6; ++k) {
     if (Option[static_cast<std::size_t>(k - 1)]->isChecked() != (k == op))
-      return "Option" + std::to_string(k) + (k == op ? " is not selected in its mode" : " is selected in mode " + std::to_string(op));
+      return "Option" + std::to_string(k) +
+             (k == op ? " is not selected in its mode" : " is selected in mode " + std::to_string(op));
   }
 
   // What the mode shows and enables.
@@ -1125,7 +1152,8 @@ std::string Monkey::check() {
     if (e.w->isVisible() != e.visible)
       return str(e.w->objectName()) + (e.visible ? " is hidden" : " is shown") + " in mode " + std::to_string(op);
   }
-  for (const Expect& e : {Expect{TextN2, op == 6}, Expect{TextM2, op == 3 || op == 6}, Expect{TextM, uses_b}, Expect{TextN, true}}) {
+  for (const Expect& e :
+       {Expect{TextN2, op == 6}, Expect{TextM2, op == 3 || op == 6}, Expect{TextM, uses_b}, Expect{TextN, true}}) {
     if (e.w->isEnabled() != e.visible)
       return str(e.w->objectName()) + (e.visible ? " is disabled" : " is enabled") + " in mode " + std::to_string(op);
   }
@@ -1158,8 +1186,8 @@ std::string Monkey::check() {
   if (FrameDet->isVisible() && LabelDet->text().isEmpty()) return "the determinant panel shows no value";
 
   // An open editor holds the focus over a cell of its own shown grid.
-  for (const auto& [editor, grid, row, col] : {std::tuple{Text1, Grid1, s.edit1.row, s.edit1.col},
-                                               std::tuple{Text2, Grid2, s.edit2.row, s.edit2.col}}) {
+  for (const auto& [editor, grid, row, col] :
+       {std::tuple{Text1, Grid1, s.edit1.row, s.edit1.col}, std::tuple{Text2, Grid2, s.edit2.row, s.edit2.col}}) {
     if (editor->isHidden()) continue;
     if (focus != editor) return str(editor->objectName()) + " is open but the focus is in " + focus_name(focus);
     if (!grid->isVisible()) return str(editor->objectName()) + " is open over the hidden " + str(grid->objectName());
@@ -1167,20 +1195,22 @@ std::string Monkey::check() {
       return str(editor->objectName()) + " edits the cell (" + std::to_string(row) + "," + std::to_string(col) +
              ") outside " + str(grid->objectName());
     // It covers exactly the cell its text is written into, however the grid was scrolled meanwhile.
-    const QRect cell = grid->visualRect(grid->model()->index(row, col)).translated(grid->viewport()->mapTo(win(), QPoint(0, 0)));
+    const QRect cell =
+        grid->visualRect(grid->model()->index(row, col)).translated(grid->viewport()->mapTo(win(), QPoint(0, 0)));
     const QRect box = editor->geometry();
-    if (std::abs(box.x() - cell.x()) > 1 || std::abs(box.y() - cell.y()) > 1 || std::abs(box.width() - cell.width()) > 1 ||
-        std::abs(box.height() - cell.height()) > 1)
+    if (std::abs(box.x() - cell.x()) > 1 || std::abs(box.y() - cell.y()) > 1 ||
+        std::abs(box.width() - cell.width()) > 1 || std::abs(box.height() - cell.height()) > 1)
       return str(editor->objectName()) + " lies at (" + std::to_string(box.x()) + "," + std::to_string(box.y()) + ") " +
-             std::to_string(box.width()) + "x" + std::to_string(box.height()) + " but its cell (" + std::to_string(row) +
-             "," + std::to_string(col) + ") at (" + std::to_string(cell.x()) + "," + std::to_string(cell.y()) + ") " +
-             std::to_string(cell.width()) + "x" + std::to_string(cell.height());
+             std::to_string(box.width()) + "x" + std::to_string(box.height()) + " but its cell (" +
+             std::to_string(row) + "," + std::to_string(col) + ") at (" + std::to_string(cell.x()) + "," +
+             std::to_string(cell.y()) + ") " + std::to_string(cell.width()) + "x" + std::to_string(cell.height());
   }
 
   // The focus is on a control the user can reach.
   if (focus != nullptr) {
     if (focus->window() != win()) return "the focus is outside the window, in " + focus_name(focus);
-    if (!focus->isVisible() || !focus->isEnabled()) return "the focus is in the hidden or disabled " + focus_name(focus);
+    if (!focus->isVisible() || !focus->isEnabled())
+      return "the focus is in the hidden or disabled " + focus_name(focus);
   }
   return {};
 }
@@ -1216,7 +1246,8 @@ TEST_F(MonkeyTest, RussianLocale) {
 }
 
 TEST_F(MonkeyTest, EnglishLocale) {
-  Monkey monkey(seed_from_environment(kDefaultSeed) ^ 0x5EEDULL, QLocale(QLocale::English, QLocale::UnitedStates), "en");
+  Monkey monkey(seed_from_environment(kDefaultSeed) ^ 0x5EEDULL, QLocale(QLocale::English, QLocale::UnitedStates),
+                "en");
   EXPECT_TRUE(monkey.run(actions_from_environment(5000)));
 }
 

@@ -28,16 +28,24 @@ TEST(PlatformChoiceTest, XWaylandOnAWaylandDesktopUnlessTheUserChose) {
       {"Wayland socket, no session type", {plain, {}, {}, true, true}, "xcb"},
       {"Wayland session type, no socket in reach", {plain, {}, QStringLiteral("wayland"), false, true}, "xcb"},
       {"Wayland desktop without an X display", {plain, {}, QStringLiteral("wayland"), true, false}, ""},
-      {"platform chosen through the variable", {plain, QStringLiteral("wayland"), QStringLiteral("wayland"), true,
-                                                 true}, ""},
+      {"platform chosen through the variable",
+       {plain, QStringLiteral("wayland"), QStringLiteral("wayland"), true, true},
+       ""},
       {"offscreen chosen through the variable", {plain, QStringLiteral("offscreen"), {}, true, true}, ""},
       {"platform chosen with -platform",
-       {{QStringLiteral("tolvane"), QStringLiteral("-platform"), QStringLiteral("wayland")}, {}, {}, true, true}, ""},
+       {{QStringLiteral("tolvane"), QStringLiteral("-platform"), QStringLiteral("wayland")}, {}, {}, true, true},
+       ""},
       {"platform chosen with --platform",
        {{QStringLiteral("tolvane"), QStringLiteral("--style"), QStringLiteral("fusion"), QStringLiteral("--platform"),
-         QStringLiteral("wayland")}, {}, {}, true, true}, ""},
+         QStringLiteral("wayland")},
+        {},
+        {},
+        true,
+        true},
+       ""},
       {"an argument that only looks like a platform",
-       {{QStringLiteral("tolvane"), QStringLiteral("wayland")}, {}, {}, true, true}, "xcb"},
+       {{QStringLiteral("tolvane"), QStringLiteral("wayland")}, {}, {}, true, true},
+       "xcb"},
       {"plain X session", {plain, {}, QStringLiteral("x11"), false, true}, ""},
       {"X display only, no session type", {plain, {}, {}, false, true}, ""},
       {"no display", {plain, {}, QStringLiteral("tty"), false, false}, ""},
@@ -94,7 +102,7 @@ TEST(PlatformChoiceTest, ChoosesFromTheEnvironment) {
     const char* wayland_display;
     const char* display;
     const char* user_platform;  // null: QT_QPA_PLATFORM unset
-    QByteArray expected;       // QT_QPA_PLATFORM afterwards, empty when unset
+    QByteArray expected;        // QT_QPA_PLATFORM afterwards, empty when unset
   };
   const std::vector<Case> cases = {
       {"Wayland socket and an X display", "wayland-test", "otherhost:0", nullptr, chosen},

@@ -25,7 +25,8 @@ QString translationsDir() {
 
 TEST(QtTranslationTest, RussianTextsOnlyForARussianInterface) {
   const QString dir = translationsDir();
-  if (!QFileInfo::exists(dir + QStringLiteral("/qtbase_ru.qm"))) GTEST_SKIP() << "no qtbase_ru.qm in " << dir.toStdString();
+  if (!QFileInfo::exists(dir + QStringLiteral("/qtbase_ru.qm")))
+    GTEST_SKIP() << "no qtbase_ru.qm in " << dir.toStdString();
   const QString copy = QStringLiteral("&Copy");
 
   EXPECT_FALSE(install_qt_translation(QLocale(QLocale::English, QLocale::UnitedStates), dir));

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
-#include <QClipboard>
 #include <QStandardPaths>
 #include <QTableWidget>
 #include <QTest>
@@ -190,7 +190,12 @@ TEST_F(StepsOpenTest, RefusedPressesOpenTheirSteps) {
     QString step;
   };
   const Case cases[] = {
-      {"overflow", 6, "A*A*A*A*A*A*A*A*A*A", {{"32767", "32767"}, {"32767", "32767"}}, "Переполнение!", "⚠ Шаг 8: R₈ = R₇ (2×2) · A (2×2) → 2×2: Переполнение!"},
+      {"overflow",
+       6,
+       "A*A*A*A*A*A*A*A*A*A",
+       {{"32767", "32767"}, {"32767", "32767"}},
+       "Переполнение!",
+       "⚠ Шаг 8: R₈ = R₇ (2×2) · A (2×2) → 2×2: Переполнение!"},
       {"bad expression", 6, "A+", {{"1", "0"}, {"0", "1"}}, "Ошибка в выражении!", "A+"},
       {"bad dimensions", 6, "A+B", {{"1", "0"}, {"0", "1"}}, "Ошибка размерности!", "Ошибка размерности!"},
   };

@@ -41,7 +41,8 @@ StepMatrix random_matrix(std::mt19937& g, int rows, int cols) {
   std::uniform_int_distribution<int> d(-9, 9);
   std::bernoulli_distribution frac(0.3);
   StepMatrix m{rows, cols, {}};
-  for (int k = 0; k < rows * cols; ++k) m.values.push_back(frac(g) ? static_cast<float>(d(g)) / 7.0f : static_cast<float>(d(g)));
+  for (int k = 0; k < rows * cols; ++k)
+    m.values.push_back(frac(g) ? static_cast<float>(d(g)) / 7.0f : static_cast<float>(d(g)));
   return m;
 }
 
@@ -82,7 +83,8 @@ std::vector<ExportNode> opened(const StepLines& lines, int depth) {
 }
 
 TEST(StepTexts, DeterminantExampleReadsEightPlusOneMinusThree) {
-  const StepLines first = first_level({Operation::determinant, matrix(3, 3, {2, 0, 1, 1, 3, 2, 1, 1, 2}), {}, {}}, kRu, kGo);
+  const StepLines first =
+      first_level({Operation::determinant, matrix(3, 3, {2, 0, 1, 1, 3, 2, 1, 1, 2}), {}, {}}, kRu, kGo);
   const StepLine* exp = find(first, QStringLiteral("Разложение"));
   ASSERT_NE(exp, nullptr);
   const StepLines terms = open(*exp);
@@ -109,7 +111,7 @@ TEST(StepTexts, ProductElementShowsTheSingleRounding) {
     float result;
   };
   const Case cases[] = {
-      {{1, 97 * 257}, {1, 673}, QStringLiteral("16777217"), 16777218.0f},  // 2^24 + 1 added to 1, rounded once
+      {{1, 97 * 257}, {1, 673}, QStringLiteral("16777217"), 16777218.0f},      // 2^24 + 1 added to 1, rounded once
       {{4096, 1, -4096}, {4096, 1, 4096}, QStringLiteral("-16777216"), 0.0f},  // 2^24 + 1 rounded to 2^24 first
   };
   for (const Case& c : cases) {
@@ -120,37 +122,48 @@ TEST(StepTexts, ProductElementShowsTheSingleRounding) {
     EXPECT_EQ(bits(*el->value), bits(c.result));
     const StepLines terms = open(*el);
     ASSERT_EQ(terms.size(), c.a.size());
-    EXPECT_TRUE(terms.back().text.contains(QStringLiteral("[") + c.exact_term + QStringLiteral("];"))) << terms.back().text.toStdString();
+    EXPECT_TRUE(terms.back().text.contains(QStringLiteral("[") + c.exact_term + QStringLiteral("];")))
+        << terms.back().text.toStdString();
     EXPECT_EQ(bits(*terms.back().value), bits(c.result));
   }
-  const StepLines first = first_level({Operation::product, matrix(1, 2, {1, 97 * 257}), matrix(2, 1, {1, 673}), {}}, kRu, kGo);
-  EXPECT_EQ(open(*find(first, QStringLiteral("c₁₁")))[1].text,
-            QStringLiteral("k = 2: a₁₂ · b₂₁ = 24929 · 673 = 1,677722E+07 [16777217];   s = 1 + 1,677722E+07 [16777217] = "
-                           "1,677722E+07 [16777218]"));
+  const StepLines first =
+      first_level({Operation::product, matrix(1, 2, {1, 97 * 257}), matrix(2, 1, {1, 673}), {}}, kRu, kGo);
+  EXPECT_EQ(
+      open(*find(first, QStringLiteral("c₁₁")))[1].text,
+      QStringLiteral("k = 2: a₁₂ · b₂₁ = 24929 · 673 = 1,677722E+07 [16777217];   s = 1 + 1,677722E+07 [16777217] = "
+                     "1,677722E+07 [16777218]"));
 }
 
 TEST(StepTexts, RefusalsSayWhere) {
   // Sizes that do not fit: the operator with both sizes.
-  const StepLines dim = first_level({Operation::expression, matrix(2, 2, {1, 2, 3, 4}), matrix(2, 3, {1, 2, 3, 4, 5, 6}), QStringLiteral("A+B")}, kRu, kGo);
-  EXPECT_EQ(dim.back().text, QStringLiteral("Шаг 1: R₁ = A (2×2) + B (2×3): размеры 2×2 и 2×3 не совпадают — Ошибка размерности!"));
+  const StepLines dim = first_level(
+      {Operation::expression, matrix(2, 2, {1, 2, 3, 4}), matrix(2, 3, {1, 2, 3, 4, 5, 6}), QStringLiteral("A+B")}, kRu,
+      kGo);
+  EXPECT_EQ(dim.back().text,
+            QStringLiteral("Шаг 1: R₁ = A (2×2) + B (2×3): размеры 2×2 и 2×3 не совпадают — Ошибка размерности!"));
   EXPECT_TRUE(dim.back().refusal);
-  const StepLines mul = first_level({Operation::expression, matrix(2, 2, {1, 2, 3, 4}), matrix(3, 2, {1, 2, 3, 4, 5, 6}), QStringLiteral("a*b")}, kRu, kGo);
+  const StepLines mul = first_level(
+      {Operation::expression, matrix(2, 2, {1, 2, 3, 4}), matrix(3, 2, {1, 2, 3, 4, 5, 6}), QStringLiteral("a*b")}, kRu,
+      kGo);
   EXPECT_TRUE(mul.back().text.contains(QStringLiteral("столбцов у A 2, строк у B 3"))) << mul.back().text.toStdString();
 
   // Overflow: the element, term or step where the value left the float range is marked.
-  const StepLines sum = first_level({Operation::sum, matrix(1, 3, {1, 3e38f, 5}), matrix(1, 3, {1, 3e38f, 5}), {}}, kRu, kGo);
+  const StepLines sum =
+      first_level({Operation::sum, matrix(1, 3, {1, 3e38f, 5}), matrix(1, 3, {1, 3e38f, 5}), {}}, kRu, kGo);
   const StepLine* bad = find(sum, QStringLiteral("c₁₂"));
   ASSERT_NE(bad, nullptr);
   EXPECT_TRUE(bad->refusal);
   EXPECT_TRUE(bad->text.endsWith(QStringLiteral("= inf   Переполнение!"))) << bad->text.toStdString();
   EXPECT_EQ(find(sum, QStringLiteral("c₁₃")), nullptr);  // the library stops there
 
-  const StepLines det = open(first_level({Operation::determinant, matrix(2, 2, {3e38f, -3e38f, 3e38f, 3e38f}), {}, {}}, kRu, kGo)[1]);
+  const StepLines det =
+      open(first_level({Operation::determinant, matrix(2, 2, {3e38f, -3e38f, 3e38f, 3e38f}), {}, {}}, kRu, kGo)[1]);
   ASSERT_EQ(det.size(), 2u);  // the formula and the first term, where it left the range
   EXPECT_TRUE(det[1].refusal);
   EXPECT_TRUE(det[1].text.endsWith(QStringLiteral("Переполнение!")));
 
-  const StepLines chain = first_level({Operation::expression, matrix(1, 1, {1e20f}), matrix(1, 1, {1e20f}), QStringLiteral("A*B")}, kRu, kGo);
+  const StepLines chain = first_level(
+      {Operation::expression, matrix(1, 1, {1e20f}), matrix(1, 1, {1e20f}), QStringLiteral("A*B")}, kRu, kGo);
   EXPECT_TRUE(chain.back().refusal);
   EXPECT_TRUE(chain.back().text.endsWith(QStringLiteral("Переполнение!")));
   const StepLines inside = open(chain.back());
@@ -169,13 +182,15 @@ TEST(StepTexts, RefusalsSayWhere) {
       {"()", "скобка без содержимого"},
   };
   for (const auto& [text, why] : faults) {
-    const StepLines lines = first_level({Operation::expression, matrix(1, 1, {1}), matrix(1, 1, {1}), QString::fromUtf8(text)}, kRu, kGo);
+    const StepLines lines =
+        first_level({Operation::expression, matrix(1, 1, {1}), matrix(1, 1, {1}), QString::fromUtf8(text)}, kRu, kGo);
     EXPECT_TRUE(lines.back().refusal) << text;
     EXPECT_TRUE(lines.back().text.startsWith(QStringLiteral("Ошибка в выражении!"))) << text;
     EXPECT_TRUE(lines.back().text.contains(QString::fromUtf8(why))) << text << ": " << lines.back().text.toStdString();
   }
   EXPECT_EQ(expression_fault(QStringLiteral("a*(a+b)")), QString());
-  const StepLines too_long = first_level({Operation::expression, matrix(1, 1, {1}), matrix(1, 1, {1}), QString(40000, u'A')}, kRu, kGo);
+  const StepLines too_long =
+      first_level({Operation::expression, matrix(1, 1, {1}), matrix(1, 1, {1}), QString(40000, u'A')}, kRu, kGo);
   EXPECT_TRUE(too_long.back().text.contains(QStringLiteral("слишком длинное"))) << too_long.back().text.toStdString();
 
   const StepLines none = first_level({Operation::inverse, matrix(2, 2, {1, 2, 2, 4}), {}, {}}, kRu, kGo);
@@ -224,7 +239,8 @@ void check_inverse(const StepMatrix& a) {
   if (r != 1) return;
   const StepLines division = open(*find(first, QStringLiteral("Деление")));
   ASSERT_EQ(division.size(), static_cast<std::size_t>(n) * n);
-  for (const StepLine& l : division) ASSERT_EQ(bits(*l.value), bits(fb[static_cast<std::size_t>(l.row) * n + l.col])) << "order " << n;
+  for (const StepLine& l : division)
+    ASSERT_EQ(bits(*l.value), bits(fb[static_cast<std::size_t>(l.row) * n + l.col])) << "order " << n;
   ASSERT_EQ(*first.back().matrix, matrix(n, n, std::vector<float>(fb.data(), fb.data() + n * n)));
 }
 
@@ -233,7 +249,8 @@ TEST(StepProperty, InverseEqualsTheLibraryAtEveryOrder) {
   for (int n = 1; n <= 18; ++n) check_inverse(random_matrix(g, n, n));
   // The cofactors' own lines: sign times the minor's determinant, the minor cut as the library cuts it.
   const StepMatrix a = random_matrix(g, 4, 4);
-  const StepLines cof = open(*find(first_level({Operation::inverse, a, {}, {}}, kRu, kGo), QStringLiteral("Алгебраические")));
+  const StepLines cof =
+      open(*find(first_level({Operation::inverse, a, {}, {}}, kRu, kGo), QStringLiteral("Алгебраические")));
   ASSERT_EQ(cof.size(), 17u);
   for (std::size_t k = 1; k < cof.size(); ++k) {
     const StepLines minor = open(cof[k]);
@@ -254,11 +271,14 @@ TEST(StepProperty, ProductAndSumEqualTheLibrary) {
     const StepMatrix a = random_matrix(g, s[0], s[1]), b = random_matrix(g, s[1], s[2]);
     MatrClass lib;
     FlatMatrix fa = flat(a), fb = flat(b), fc(static_cast<std::size_t>(s[0]) * s[2] + 1);
-    ASSERT_EQ(lib.umn_matr(fa, fb, fc, static_cast<std::int16_t>(s[0]), static_cast<std::int16_t>(s[1]), static_cast<std::int16_t>(s[2])), Status::ok);
+    ASSERT_EQ(lib.umn_matr(fa, fb, fc, static_cast<std::int16_t>(s[0]), static_cast<std::int16_t>(s[1]),
+                           static_cast<std::int16_t>(s[2])),
+              Status::ok);
     const StepLines first = first_level({Operation::product, a, b, {}}, kRu, kGo);
     // Two elements (or the rows holding them), their terms' last running sum against the library.
     for (int rep = 0; rep < 2; ++rep) {
-      const int i = std::uniform_int_distribution<int>(0, s[0] - 1)(g), j = std::uniform_int_distribution<int>(0, s[2] - 1)(g);
+      const int i = std::uniform_int_distribution<int>(0, s[0] - 1)(g),
+                j = std::uniform_int_distribution<int>(0, s[2] - 1)(g);
       StepLines level = first;
       const StepLine* el = nullptr;
       for (int depth = 0; depth < 2 && !el; ++depth) {
@@ -325,7 +345,8 @@ TEST(StepProperty, ExpressionEqualsTheLibrary) {
     if (result == 1) {
       ++evaluated;
       ASSERT_TRUE(lines.back().matrix) << text.toStdString();
-      ASSERT_EQ(*lines.back().matrix, matrix(nc, mc, std::vector<float>(fc.data(), fc.data() + nc * mc))) << text.toStdString();
+      ASSERT_EQ(*lines.back().matrix, matrix(nc, mc, std::vector<float>(fc.data(), fc.data() + nc * mc)))
+          << text.toStdString();
     } else {
       ++refused;
       ASSERT_TRUE(lines.back().refusal) << text.toStdString();
@@ -367,7 +388,8 @@ TEST(StepExport, LatexCompilesWithPdflatex) {
     ASSERT_FALSE(save_export(dir.filePath(QStringLiteral("steps.tex")), export_latex_document(doc, kRu)).has_value());
     QProcess p;
     p.setWorkingDirectory(dir.path());
-    p.start(pdflatex, {QStringLiteral("-interaction=nonstopmode"), QStringLiteral("-halt-on-error"), QStringLiteral("steps.tex")});
+    p.start(pdflatex, {QStringLiteral("-interaction=nonstopmode"), QStringLiteral("-halt-on-error"),
+                       QStringLiteral("steps.tex")});
     ASSERT_TRUE(p.waitForFinished(60000));
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardOutput().toStdString();
     EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("steps.pdf"))));
@@ -474,7 +496,8 @@ TEST(StepWindowTest, LargeCasesNeverBlockAndFocusFindsTheElement) {
   EXPECT_TRUE(w->tree()->currentIndex().data().toString().startsWith(QStringLiteral("A₁₂ / det A = -2 / 10 = -0")))
       << w->tree()->currentIndex().data().toString().toStdString();
   // Operands whose elements do not match their sizes are refused, never read past their end.
-  EXPECT_TRUE(first_level({Operation::product, matrix(2, 2, {1, 2, 3}), matrix(2, 1, {1, 2}), {}}, kRu, kGo)[0].refusal);
+  EXPECT_TRUE(
+      first_level({Operation::product, matrix(2, 2, {1, 2, 3}), matrix(2, 1, {1, 2}), {}}, kRu, kGo)[0].refusal);
   // A 25 x 25 determinant: the first level at once, the expansion computing; closing drops the work.
   show_steps({Operation::determinant, random_matrix(g, 25, 25), {}, {}}, &main);
   for (int waited = 0; waited < 5000 && w->model()->rowCount() != 2; waited += 10) QTest::qWait(10);

@@ -2,10 +2,10 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QPointer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -41,7 +41,8 @@ bool waitForActive(QWidget* window, int timeoutMs) {
 // The message boxes on the screen.
 int visibleBoxes() {
   int count = 0;
-  for (QWidget* w : QApplication::topLevelWidgets()) count += qobject_cast<QMessageBox*>(w) != nullptr && w->isVisible();
+  for (QWidget* w : QApplication::topLevelWidgets())
+    count += qobject_cast<QMessageBox*>(w) != nullptr && w->isVisible();
   return count;
 }
 
@@ -360,8 +361,8 @@ void WindowFixture::watch() {
   }
   // A user answers a box once it is on the screen and active; under a window manager or a
   // compositor that comes a little after it is shown.
-  const bool ready = box->windowHandle() != nullptr && box->windowHandle()->isExposed() &&
-                     QApplication::activeWindow() == box;
+  const bool ready =
+      box->windowHandle() != nullptr && box->windowHandle()->isExposed() && QApplication::activeWindow() == box;
   if (!ready && !waitingSince_.hasExpired(kBoxActivationWaitMs)) return;
   waiting_ = nullptr;
   // The answer runs outside this timer's slot: a box opened by it is then seen by the next tick

@@ -31,14 +31,14 @@ TEST_F(WatchdogTest, AnswersBoxesShownOneAfterTheOther) {
 }
 
 TEST_F(WatchdogTest, ABoxOpenedOverABoxBeingAnsweredFailsTheTestAtOnce) {
-  EXPECT_NONFATAL_FAILURE(
-      expectMessage(
-          [this] {
-            // Pressing OK on the first box opens the second one over it, before the first closes.
-            showBox(window(), QStringLiteral("first"), [this] { showBox(window(), QStringLiteral("over it")); });
-          },
-          QStringLiteral("first")),
-      "message box \"over it\" opened over the box \"first\"");
+  EXPECT_NONFATAL_FAILURE(expectMessage(
+                              [this] {
+                                // Pressing OK on the first box opens the second one over it, before the first closes.
+                                showBox(window(), QStringLiteral("first"),
+                                        [this] { showBox(window(), QStringLiteral("over it")); });
+                              },
+                              QStringLiteral("first")),
+                          "message box \"over it\" opened over the box \"first\"");
 }
 
 }  // namespace

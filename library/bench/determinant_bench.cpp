@@ -149,7 +149,8 @@ void DetNew(benchmark::State& state) {
   }
   PeakMemory peak;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(quorril::detail::expansion_determinant(a.data(), n, quorril::detail::kMaxTableOrder, options));
+    benchmark::DoNotOptimize(
+        quorril::detail::expansion_determinant(a.data(), n, quorril::detail::kMaxTableOrder, options));
   }
   peak.Report(state);
 }
@@ -183,10 +184,12 @@ BENCHMARK(InvPresent)->DenseRange(20, 22)->Unit(benchmark::kMillisecond);
 BENCHMARK(InvNew)->ArgsProduct({{20, 21, 22}, {1, 4}, {0}})->Unit(benchmark::kMillisecond);
 
 BENCHMARK(DetLiteral)->DenseRange(8, 11)->Unit(benchmark::kMillisecond);
-BENCHMARK(DetFast)->DenseRange(8, 11)->Arg(16)->Arg(20)->Arg(22)->Arg(24)->Arg(25)->Arg(26)->Unit(benchmark::kMillisecond);
+BENCHMARK(DetFast)->DenseRange(8, 11)->Arg(16)->Arg(20)->Arg(22)->Arg(24)->Arg(25)->Arg(26)->Unit(
+    benchmark::kMillisecond);
 BENCHMARK(DetFastFullRange)->Arg(24)->Unit(benchmark::kMillisecond);
 BENCHMARK(InvLiteral)->DenseRange(6, 9)->Unit(benchmark::kMillisecond);
-BENCHMARK(InvFast)->DenseRange(6, 9)->Arg(12)->Arg(16)->Arg(20)->Arg(21)->Arg(22)->Arg(23)->Unit(benchmark::kMillisecond);
+BENCHMARK(InvFast)->DenseRange(6, 9)->Arg(12)->Arg(16)->Arg(20)->Arg(21)->Arg(22)->Arg(23)->Unit(
+    benchmark::kMillisecond);
 
 }  // namespace
 

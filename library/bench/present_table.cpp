@@ -145,7 +145,8 @@ void fill_table(const float* a, int n, const int* col_of, float* table, int firs
     for (int r = 0; r < n; ++r) {
       for (std::uint32_t x = 0; x < kLanes; ++x) {
         const int k = h + std::popcount(x);
-        coef[(static_cast<std::size_t>(h) * n + r) * kLanes + x] = k >= 1 && k <= last_level ? a[r * n + col_of[k]] : 0.0f;
+        coef[(static_cast<std::size_t>(h) * n + r) * kLanes + x] =
+            k >= 1 && k <= last_level ? a[r * n + col_of[k]] : 0.0f;
       }
     }
   }

@@ -197,9 +197,8 @@ Status obrat_matr(FlatMatrix& a, FlatMatrix& b, std::int16_t n, std::int16_t& re
   return status;
 }
 
-Status CalcPost(const std::u16string& s, FlatMatrix& a, FlatMatrix& b, FlatMatrix& c, std::int16_t na,
-                std::int16_t ma, std::int16_t nb, std::int16_t mb, std::int16_t& nc, std::int16_t& mc,
-                std::int16_t& result) {
+Status CalcPost(const std::u16string& s, FlatMatrix& a, FlatMatrix& b, FlatMatrix& c, std::int16_t na, std::int16_t ma,
+                std::int16_t nb, std::int16_t mb, std::int16_t& nc, std::int16_t& mc, std::int16_t& result) {
   std::int16_t outcome = 0;
   const Status status = run([&] {
     const std::int16_t d = mul(nc, mc);
@@ -214,7 +213,8 @@ Status CalcPost(const std::u16string& s, FlatMatrix& a, FlatMatrix& b, FlatMatri
         FlatMatrix& m = token == u'A' ? a : b;
         const std::int16_t rows = token == u'A' ? na : nb;
         const std::int16_t cols = token == u'A' ? ma : mb;
-        copy(mul(rows, cols), [&](long i) { return element(m, i); }, [&](long i) -> float& { return stack.at(h, i); });
+        copy(
+            mul(rows, cols), [&](long i) { return element(m, i); }, [&](long i) -> float& { return stack.at(h, i); });
         stack.rows_of(h) = rows;
         stack.cols_of(h) = cols;
         h = add(h, 1);
@@ -228,8 +228,9 @@ Status CalcPost(const std::u16string& s, FlatMatrix& a, FlatMatrix& b, FlatMatri
           return;
         }
         const auto to_scratch = [&](FlatMatrix& target, std::int16_t slot) {
-          copy(mul(stack.rows_of(slot), stack.cols_of(slot)), [&](long i) { return stack.at(slot, i); },
-               [&](long i) -> float& { return element(target, i); });
+          copy(
+              mul(stack.rows_of(slot), stack.cols_of(slot)), [&](long i) { return stack.at(slot, i); },
+              [&](long i) -> float& { return element(target, i); });
         };
         to_scratch(left, l);
         to_scratch(right, r);
@@ -244,7 +245,8 @@ Status CalcPost(const std::u16string& s, FlatMatrix& a, FlatMatrix& b, FlatMatri
                                : razn_matr(left, right, combined, rows, cols));
           count = mul(rows, cols);
         }
-        copy(count, [&](long i) { return element(combined, i); }, [&](long i) -> float& { return stack.at(l, i); });
+        copy(
+            count, [&](long i) { return element(combined, i); }, [&](long i) -> float& { return stack.at(l, i); });
         if (token == u'*') stack.cols_of(l) = stack.cols_of(r);
         h = sub(h, 1);
       }
@@ -257,7 +259,8 @@ Status CalcPost(const std::u16string& s, FlatMatrix& a, FlatMatrix& b, FlatMatri
     const std::int16_t cols = stack.cols_of(top);
     nc = rows;
     mc = cols;
-    copy(mul(rows, cols), [&](long i) { return stack.at(top, i); }, [&](long i) -> float& { return element(c, i); });
+    copy(
+        mul(rows, cols), [&](long i) { return stack.at(top, i); }, [&](long i) -> float& { return element(c, i); });
     outcome = 1;
   });
   if (status == Status::ok) result = outcome;
@@ -323,8 +326,11 @@ Class class_of(char16_t c) {
   switch (c) {
     case u'(': return kOpen;
     case u')': return kClose;
-    case u'A': case u'B': return kOperand;
-    case u'+': case u'-': case u'*': return kOperator;
+    case u'A':
+    case u'B': return kOperand;
+    case u'+':
+    case u'-':
+    case u'*': return kOperator;
     default: return kOther;
   }
 }
@@ -336,11 +342,11 @@ struct Transition {
 
 constexpr Transition kTable[5][5] = {
     // "("          ")"              "A"/"B"          operator             other
-    {{kPush, 1}, {kError, 0}, {kAppend, 3}, {kError, 0}, {kError, 0}},          // 0: start
-    {{kPush, 1}, {kError, 0}, {kAppend, 3}, {kError, 0}, {kError, 0}},          // 1: after "("
-    {{kError, 0}, {kClose_, 2}, {kError, 0}, {kOperator_, 4}, {kError, 0}},     // 2: after ")"
-    {{kError, 0}, {kClose_, 2}, {kError, 0}, {kOperator_, 4}, {kError, 0}},     // 3: after an operand
-    {{kPush, 1}, {kError, 0}, {kAppend, 3}, {kError, 0}, {kError, 0}},          // 4: after an operator
+    {{kPush, 1}, {kError, 0}, {kAppend, 3}, {kError, 0}, {kError, 0}},       // 0: start
+    {{kPush, 1}, {kError, 0}, {kAppend, 3}, {kError, 0}, {kError, 0}},       // 1: after "("
+    {{kError, 0}, {kClose_, 2}, {kError, 0}, {kOperator_, 4}, {kError, 0}},  // 2: after ")"
+    {{kError, 0}, {kClose_, 2}, {kError, 0}, {kOperator_, 4}, {kError, 0}},  // 3: after an operand
+    {{kPush, 1}, {kError, 0}, {kAppend, 3}, {kError, 0}, {kError, 0}},       // 4: after an operator
 };
 
 // How tightly an operator binds: a pending operator leaves the stack for an
@@ -356,14 +362,9 @@ std::int16_t postfix_by_scan(const std::u16string& rewritten, std::u16string& re
   for (const char16_t c : rewritten) {
     const Transition t = kTable[state][class_of(c)];
     switch (t.move) {
-      case kError:
-        return -1;
-      case kPush:
-        stack.push_back(c);
-        break;
-      case kAppend:
-        res.push_back(c);
-        break;
+      case kError: return -1;
+      case kPush: stack.push_back(c); break;
+      case kAppend: res.push_back(c); break;
       case kClose_:
         // the operators down to the nearest "(" go to the output, top first; a ")"
         // that finds no "(" under them is an error

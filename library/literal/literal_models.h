@@ -23,9 +23,8 @@ Status zn(std::int16_t x, std::int16_t y, std::int16_t& result);
 Status Mij(std::int16_t i, std::int16_t j, FlatMatrix& m1, FlatMatrix& m2, std::int16_t n);
 Status det_matr(FlatMatrix& a, std::int16_t n, float& result);
 Status obrat_matr(FlatMatrix& a, FlatMatrix& b, std::int16_t n, std::int16_t& result);
-Status CalcPost(const std::u16string& s, FlatMatrix& a, FlatMatrix& b, FlatMatrix& c, std::int16_t na,
-                std::int16_t ma, std::int16_t nb, std::int16_t mb, std::int16_t& nc, std::int16_t& mc,
-                std::int16_t& result);
+Status CalcPost(const std::u16string& s, FlatMatrix& a, FlatMatrix& b, FlatMatrix& c, std::int16_t na, std::int16_t ma,
+                std::int16_t nb, std::int16_t mb, std::int16_t& nc, std::int16_t& mc, std::int16_t& result);
 
 // The postfix form of the upper-cased expression `text` (no enclosing parentheses added), by
 // recursive descent over   sum := product (("+" | "-") product)*,   product := atom ("*" atom)*,

@@ -96,18 +96,15 @@ FillGroups kernel_for(Kernel kernel) {
   static const bool avx2 = cpu_has_avx2();
   static const bool avx512 = cpu_has_avx512();
   switch (kernel) {
-    case Kernel::avx512:
-      return avx512 ? kernel_avx512::fill_groups : nullptr;
-    case Kernel::avx2:
-      return avx2 ? kernel_avx2::fill_groups : nullptr;
+    case Kernel::avx512: return avx512 ? kernel_avx512::fill_groups : nullptr;
+    case Kernel::avx2: return avx2 ? kernel_avx2::fill_groups : nullptr;
     case Kernel::best:
 #if !defined(QUORRIL_PORTABLE_LANES)
       if (avx512) return kernel_avx512::fill_groups;
       if (avx2) return kernel_avx2::fill_groups;
 #endif
       return kernel_portable::fill_groups;
-    case Kernel::portable:
-      return kernel_portable::fill_groups;
+    case Kernel::portable: return kernel_portable::fill_groups;
   }
   return nullptr;
 #else
@@ -390,7 +387,8 @@ void CofactorExpansion::minors_from_table() {
   const std::size_t bytes = (std::size_t{1} << n) * sizeof(float);
   if (threads > 1 && static_cast<std::size_t>(threads - 1) > options_.copy_budget / bytes) {
     for (int j = 1; j < n; ++j) {
-      fill_table(a_.data(), n, minor_columns(n, j).data(), table_.get(), n - j, n - 1, FillOptions{threads, options_.kernel});
+      fill_table(a_.data(), n, minor_columns(n, j).data(), table_.get(), n - j, n - 1,
+                 FillOptions{threads, options_.kernel});
       read_column(table_.get(), j);
     }
     return;

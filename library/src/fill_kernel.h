@@ -22,12 +22,12 @@ inline constexpr std::uint32_t kLanes = 1u << kLaneBits;
 
 // What one fill of the table reads; built once per fill (cofactor_table.cpp).
 struct FillPlan {
-  const float* a;       // the n x n matrix, row-major
-  int n;                // the order; rows are the bits n-1-r of a mask
-  const int* col_of;    // col_of[k]: the column expanded with k rows left, k = 1..last_level
-  int first_level;      // the levels (rows per subset) to fill; the others are left alone
+  const float* a;     // the n x n matrix, row-major
+  int n;              // the order; rows are the bits n-1-r of a mask
+  const int* col_of;  // col_of[k]: the column expanded with k rows left, k = 1..last_level
+  int first_level;    // the levels (rows per subset) to fill; the others are left alone
   int last_level;
-  int middle_bits;      // a group holds 2^middle_bits blocks of kLanes masks
+  int middle_bits;  // a group holds 2^middle_bits blocks of kLanes masks
   // coef[(h*n + r)*kLanes + x]: a[r][col_of[h + popcount(x)]] (0 out of range), the
   // element of row r in the lane x of a block with h high bits.
   const double* coef;

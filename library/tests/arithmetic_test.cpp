@@ -24,7 +24,6 @@ constexpr float kMin = std::numeric_limits<float>::min();
 constexpr float kSpare = 99.0f;  // marks elements that must stay untouched
 
 
-
 const FlatMatrix kNever;  // an array never allocated
 
 enum class Op { sum, razn };

@@ -19,7 +19,6 @@ using quorril::Status;
 constexpr std::uint32_t kUnwritten = 0x7fc0beefu;  // the output before the call
 
 
-
 // n x n with `diagonal` on the diagonal and `other` elsewhere, plus the spare element.
 FlatMatrix Diagonal(int n, float diagonal, float other = 0.0f) {
   std::vector<float> v(static_cast<std::size_t>(n) * n + 1, other);

@@ -165,7 +165,7 @@ TEST(StrToPost, LongTextsAndTheSixteenBitCounter) {
   };
   const std::vector<LongCase> cases = {
       {32763, Chain(32763), Status::ok, 1, ChainPostfix(32763)},
-      {32764, Joined({u"(", Chain(32763)}), Status::ok, -1, ChainPostfix(32763)},           // handled in full, "(" left open
+      {32764, Joined({u"(", Chain(32763)}), Status::ok, -1, ChainPostfix(32763)},  // handled in full, "(" left open
       {32765, Chain(32765), Status::overflow, std::nullopt, ChainPostfix(32765)},  // fails after the last ")"
       // A syntax error ends the scan before the counter steps past the end, also at the
       // last character.

@@ -48,8 +48,6 @@ int Count(int n, int full) {
 }
 
 
-
-
 struct Outcome {
   Status status = Status::ok;
   std::uint32_t output = 0;  // the output's bits, or its sentinel when not written
@@ -111,8 +109,8 @@ testing::AssertionResult SameDeterminant(const FlatMatrix& a, std::int16_t n, Se
   const Outcome fast = Determinant(true, a, n);
   const Outcome literal = Determinant(false, a, n);
   if (!(fast == literal)) {
-    return testing::AssertionFailure() << "det_matr differs for " << Describe(a, n) << "\n  fast:    "
-                                       << Describe(fast) << "\n  literal: " << Describe(literal);
+    return testing::AssertionFailure() << "det_matr differs for " << Describe(a, n) << "\n  fast:    " << Describe(fast)
+                                       << "\n  literal: " << Describe(literal);
   }
   seen.det_overflow += fast.status == Status::overflow;
   seen.det_index += fast.status == Status::index_out_of_range;
@@ -125,8 +123,8 @@ testing::AssertionResult SameInverse(const FlatMatrix& a, const FlatMatrix& b, s
   const Outcome literal = Inverse(false, a, b, n, alias);
   if (!(fast == literal)) {
     return testing::AssertionFailure() << "obrat_matr" << (alias ? " (b is a)" : "") << " differs for "
-                                       << Describe(a, n) << ", b of " << b.size() << "\n  fast:    "
-                                       << Describe(fast) << "\n  literal: " << Describe(literal);
+                                       << Describe(a, n) << ", b of " << b.size() << "\n  fast:    " << Describe(fast)
+                                       << "\n  literal: " << Describe(literal);
   }
   const FlatMatrix before = alias ? a : b;
   bool written = false, negative_zero = false;
@@ -208,7 +206,8 @@ TEST(FastVsLiteral, RandomFullRangeMatrices) {
   Generator g(1);
   Seen seen;
   for (int n = 1; n <= 9; ++n) {
-    for (int k = 0; k < Count(n, counts[n]); ++k) ASSERT_TRUE(SameBoth(g.FullRange(n), static_cast<std::int16_t>(n), seen));
+    for (int k = 0; k < Count(n, counts[n]); ++k)
+      ASSERT_TRUE(SameBoth(g.FullRange(n), static_cast<std::int16_t>(n), seen));
   }
   EXPECT_GT(seen.inverted, 0);
   EXPECT_GT(seen.det_overflow, 0);
@@ -231,7 +230,8 @@ TEST(FastVsLiteral, ElementsNearTheFloatLimits) {
   Generator g(3);
   Seen seen;
   for (int n = 1; n <= 9; ++n) {
-    for (int k = 0; k < Count(n, counts[n]); ++k) ASSERT_TRUE(SameBoth(g.Extreme(n), static_cast<std::int16_t>(n), seen));
+    for (int k = 0; k < Count(n, counts[n]); ++k)
+      ASSERT_TRUE(SameBoth(g.Extreme(n), static_cast<std::int16_t>(n), seen));
   }
   EXPECT_GT(seen.det_overflow, 0);
   EXPECT_GT(seen.inverse_overflow, 0);
@@ -363,18 +363,18 @@ TEST(FastVsLiteral, EveryKernelAndThreadCountGivesTheBitsOfOne) {
   using quorril::detail::Kernel;
   using quorril::detail::kMaxTableOrder;
   // Both not finite (the bits of a NaN are not kept), or the same bits.
-  const auto same = [](float x, float y) {
-    return std::isfinite(x) || std::isfinite(y) ? Bits(x) == Bits(y) : true;
-  };
+  const auto same = [](float x, float y) { return std::isfinite(x) || std::isfinite(y) ? Bits(x) == Bits(y) : true; };
   Generator g(8);
   const int threads[] = {0, 1, 3, 8};
   for (const int n : {2, 5, 6, 7, 10, 13, 16, kReduced ? 17 : 19}) {
     for (int k = 0; k < 3; ++k) {
-      const FlatMatrix a = k == 0 ? g.Small(n) : k == 1 ? g.Matrix(n, [&] {
-        const int x = g.Int(-9, 8);
-        return static_cast<float>(x < 0 ? x : x + 1);
-      })
-                                                       : g.Extreme(n);
+      const FlatMatrix a = k == 0   ? g.Small(n)
+                           : k == 1 ? g.Matrix(n,
+                                               [&] {
+                                                 const int x = g.Int(-9, 8);
+                                                 return static_cast<float>(x < 0 ? x : x + 1);
+                                               })
+                                    : g.Extreme(n);
       const bool with_minors = n <= 13;
       CofactorExpansion reference(a.data(), n, kMaxTableOrder, FillOptions{1, Kernel::portable});
       const std::vector<float> minors = with_minors ? reference.minors() : std::vector<float>{};

@@ -23,9 +23,6 @@ constexpr std::int16_t kUnwritten = 0x5a5a;  // the output before the call
 constexpr float kInf = std::numeric_limits<float>::infinity();
 
 
-
-
-
 // b as the call must leave it: the given elements, then the marks of the untouched rest.
 std::vector<std::uint32_t> Expected(std::vector<float> written, std::size_t size) {
   std::vector<std::uint32_t> bits;
@@ -44,7 +41,8 @@ FlatMatrix Diagonal(int n, float diagonal) {
 std::vector<float> DiagonalInverse(int n, float inverse) {
   std::vector<float> v(static_cast<std::size_t>(n) * n);
   for (int r = 0; r < n; ++r) {
-    for (int c = 0; c < n; ++c) v[static_cast<std::size_t>(r) * n + c] = r == c ? inverse : ((r + c) % 2 ? -0.0f : 0.0f);
+    for (int c = 0; c < n; ++c)
+      v[static_cast<std::size_t>(r) * n + c] = r == c ? inverse : ((r + c) % 2 ? -0.0f : 0.0f);
   }
   return v;
 }
@@ -103,13 +101,7 @@ TEST(ObratMatr, OutputsStatusesAndEveryElementOfB) {
        {static_cast<float>(double{tiny} / double{d}), -kInf, -0.0f}},
       // the determinant is 3, but the minor without row 0 and column 1 overflows
       // when it is reached, after b(0) was written
-      {"nested minor overflows part way",
-       {1, 0, 0, 3e38f, 1e-38f, 0, 0, 0, 3e38f},
-       3,
-       10,
-       overflow,
-       kUnwritten,
-       {1}},
+      {"nested minor overflows part way", {1, 0, 0, 3e38f, 1e-38f, 0, 0, 0, 3e38f}, 3, 10, overflow, kUnwritten, {1}},
       {"a of 8 elements for order 3", {1, 2, 3, 4, 5, 6, 7, 8}, 3, 10, out, kUnwritten, {}},
       {"a never allocated", FlatMatrix(), 2, 5, out, kUnwritten, {}},
       // writes index 0, 2 and 1, then fails at index 3

@@ -20,7 +20,6 @@ using quorril::Status;
 constexpr float kSpare = 99.0f;  // marks elements that must stay untouched
 
 
-
 TEST(Zn, SignOfTheSum) {
   struct Case {
     std::int16_t x, y, sign;

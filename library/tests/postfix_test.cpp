@@ -23,7 +23,6 @@ constexpr float kOld = -7.0f;            // marks elements of c that must keep t
 constexpr Status ok = Status::ok, overflow = Status::overflow, out = Status::index_out_of_range;
 
 
-
 std::u16string Repeat(const std::u16string& part, std::size_t times) {
   std::u16string s;
   for (std::size_t k = 0; k < times; ++k) s += part;

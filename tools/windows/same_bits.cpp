@@ -31,12 +31,9 @@ float element() {
       std::memcpy(&f, &bits, sizeof f);
       return f;
     }
-    case 1:
-      return static_cast<float>(below(2001) - 1000) * 1e30f;
-    case 2:
-      return static_cast<float>(below(200001) - 100000) / 1000.0f;
-    default:
-      return static_cast<float>(below(21) - 10);
+    case 1: return static_cast<float>(below(2001) - 1000) * 1e30f;
+    case 2: return static_cast<float>(below(200001) - 100000) / 1000.0f;
+    default: return static_cast<float>(below(21) - 10);
   }
 }
 
@@ -96,7 +93,8 @@ int main() {
     }
     {
       std::int16_t r = -1;
-      const auto x = static_cast<std::int16_t>(below(65536) - 32768), y = static_cast<std::int16_t>(below(65536) - 32768);
+      const auto x = static_cast<std::int16_t>(below(65536) - 32768),
+                 y = static_cast<std::int16_t>(below(65536) - 32768);
       std::printf("zn %d %d: %d %d\n", x, y, static_cast<int>(lib.zn(x, y, r)), r);
     }
     {
@@ -115,8 +113,8 @@ int main() {
       std::printf("\n");
     }
     {
-      static const char* const texts[] = {"A+B", "a*b-A", "(A+B)*(A-B)", "A+", "((A)", "B*A*B", "A-B*A+B", "C", "",
-                                          "a + b", "((((A))))*B", "A*(B+A)*B-A"};
+      static const char* const texts[] = {"A+B", "a*b-A", "(A+B)*(A-B)", "A+",         "((A)", "B*A*B", "A-B*A+B", "C",
+                                          "",    "a + b", "((((A))))*B", "A*(B+A)*B-A"};
       const std::string text = texts[round % 12];
       std::u16string s(text.begin(), text.end()), post;
       std::int16_t r = -1;
