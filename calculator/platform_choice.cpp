@@ -40,8 +40,21 @@ bool x_display_reachable() {
 
 }  // namespace
 
+bool platform_named(const PlatformSession& session) {
+  return !session.qpa_platform.isEmpty() || platform_argument(session.arguments);
+}
+
+bool display_reachable(const PlatformSession& session) {
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+  return session.wayland_display || session.x_display;
+#else
+  Q_UNUSED(session);
+  return true;
+#endif
+}
+
 QString default_platform(const PlatformSession& session) {
-  if (!session.qpa_platform.isEmpty() || platform_argument(session.arguments)) return {};
+  if (platform_named(session)) return {};
   const bool wayland = session.wayland_display || session.session_type == u"wayland";
   if (wayland && session.x_display) return QStringLiteral("xcb");
   return {};
@@ -57,13 +70,12 @@ PlatformSession current_platform_session(int argc, char* argv[]) {
   return session;
 }
 
-void choose_platform(int argc, char* argv[]) {
+void choose_platform(const PlatformSession& session) {
 #if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
-  const QString platform = default_platform(current_platform_session(argc, argv));
+  const QString platform = default_platform(session);
   if (!platform.isEmpty()) qputenv("QT_QPA_PLATFORM", platform.toLocal8Bit());
 #else
-  Q_UNUSED(argc);
-  Q_UNUSED(argv);
+  Q_UNUSED(session);
 #endif
 }
 

@@ -29,8 +29,15 @@ QString default_platform(const PlatformSession& session);
 // The session as this process sees it: its environment and its command line.
 PlatformSession current_platform_session(int argc, char* argv[]);
 
+// Whether the user named a platform (QT_QPA_PLATFORM, -platform): then it is Qt's to start and to check.
+bool platform_named(const PlatformSession& session);
+
+// Whether a window system can be reached: a Wayland compositor or an X server. Always, where the platform
+// has one window system of its own (Windows, macOS).
+bool display_reachable(const PlatformSession& session);
+
 // Sets QT_QPA_PLATFORM to default_platform() for this process when it answers a platform. Call before
 // the QApplication is made.
-void choose_platform(int argc, char* argv[]);
+void choose_platform(const PlatformSession& session);
 
 }  // namespace tolvane

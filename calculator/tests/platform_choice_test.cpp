@@ -118,7 +118,7 @@ TEST(PlatformChoiceTest, ChoosesFromTheEnvironment) {
     env.unset("XDG_SESSION_TYPE");
     if (c.user_platform) env.set("QT_QPA_PLATFORM", c.user_platform);
     else env.unset("QT_QPA_PLATFORM");
-    choose_platform(1, argv);
+    choose_platform(current_platform_session(1, argv));
     EXPECT_EQ(qgetenv("QT_QPA_PLATFORM"), c.expected) << c.what;
   }
 }

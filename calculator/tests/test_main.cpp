@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
   // The platform the caller names in QT_QPA_PLATFORM (xcb, wayland...), offscreen when it names none.
   // TOLVANE_TEST_SESSION=1 instead starts on the platform the program itself would choose in this session.
   if (qEnvironmentVariableIsSet("TOLVANE_TEST_SESSION")) {
-    tolvane::choose_platform(argc, argv);
+    tolvane::choose_platform(tolvane::current_platform_session(argc, argv));
   } else if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
   }
