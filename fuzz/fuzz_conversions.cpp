@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 
+#include "fuzz_locales.h"
 #include "platform/conversions.h"
 
 namespace {
@@ -33,15 +34,8 @@ using tolvane::platform::text_to_integer;
 
 #define CHECK(condition) ((condition) ? static_cast<void>(0) : check_failed(#condition, __LINE__))
 
-const QLocale& point_locale() {
-  static const QLocale locale(QLocale::English, QLocale::UnitedStates);
-  return locale;
-}
-
-const QLocale& comma_locale() {
-  static const QLocale locale(QLocale::Russian, QLocale::Russia);
-  return locale;
-}
+using fuzz::comma_locale;
+using fuzz::point_locale;
 
 // The float rounded to seven significant digits, computed independently of the code under test.
 double rounded_to_seven_digits(float value) {

@@ -15,6 +15,7 @@
 #include <cstring>
 
 #include "fuzz_check.h"
+#include "fuzz_locales.h"
 #include "platform/matrix_files.h"
 
 namespace {
@@ -27,15 +28,8 @@ using tolvane::platform::MatrixFileFault;
 using tolvane::platform::MatrixFileFormat;
 using tolvane::platform::read_matrix_text;
 
-const QLocale& point_locale() {
-  static const QLocale locale(QLocale::English, QLocale::UnitedStates);
-  return locale;
-}
-
-const QLocale& comma_locale() {
-  static const QLocale locale(QLocale::Russian, QLocale::Russia);
-  return locale;
-}
+using fuzz::comma_locale;
+using fuzz::point_locale;
 
 constexpr MatrixFileFormat kFormats[] = {MatrixFileFormat::csv, MatrixFileFormat::spreadsheet_csv,
                                          MatrixFileFormat::tab_separated, MatrixFileFormat::matrix_market};
