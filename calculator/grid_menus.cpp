@@ -18,6 +18,7 @@
 #include "platform/flex_grid.h"
 #include "platform/focus_tracker.h"
 #include "platform/handler.h"
+#include "settings.h"
 #include "texts.h"
 
 namespace tolvane {
@@ -49,8 +50,6 @@ QString dragged_file(const QMimeData* data) {
   if (urls.size() != 1 || !urls.front().isLocalFile()) return QString();
   return urls.front().toLocalFile();
 }
-
-QSettings settings() { return QSettings(QStringLiteral("Tolvane"), QStringLiteral("Tolvane")); }
 
 const QString kFolderKey = QStringLiteral("files/lastFolder");
 

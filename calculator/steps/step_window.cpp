@@ -21,6 +21,8 @@
 #include <functional>
 #include <thread>
 
+#include "settings.h"
+
 namespace tolvane::steps {
 namespace {
 
@@ -402,8 +404,6 @@ std::vector<ExportNode> StepTreeModel::export_nodes() const {
 
 namespace {
 const char* kGeometryKey = "StepView/geometry";
-QSettings settings() { return QSettings(QStringLiteral("Tolvane"), QStringLiteral("Tolvane")); }
-
 QString subject_of(const StepInput& in) {
   switch (in.operation) {
     case Operation::sum: return QStringLiteral("A + B");
