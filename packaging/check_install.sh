@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks what users get from a build: `cmake --install` into an empty prefix yields exactly the expected files,
 # the installed CMake package and pkg-config file build and run a consumer program, the desktop entry and the
-# AppStream metadata validate. (The Debian packages have their own check, check_debs.sh.)
+# AppStream metadata validate and hold English texts with their Russian translations. (The Debian packages have
+# their own check, check_debs.sh.)
 #
 #   check_install.sh --build-dir DIR --source-dir DIR --libdir lib --config CONFIG --cmake CMAKE
 #                    --version 1.0.0 --appstream-id ID
@@ -180,5 +181,37 @@ step "desktop entry and AppStream metadata"
 desktop-file-validate "$prefix/share/applications/tolvane.desktop" || fail "desktop-file-validate refuses tolvane.desktop"
 appstreamcli validate --no-net "$prefix/share/metainfo/$appstream_id.metainfo.xml" ||
   fail "appstreamcli refuses $appstream_id.metainfo.xml"
+
+step "desktop entry and AppStream metadata: English texts with their Russian translations"
+# UTF-8 Cyrillic letters all start with the byte 0xD0 or 0xD1.
+russian() { LC_ALL=C grep -q $'[\xd0\xd1]' <<<"$1"; }
+desktop=$prefix/share/applications/tolvane.desktop
+for key in Name GenericName Comment Keywords; do
+  default_text=$(sed -n "s/^$key=//p" "$desktop")
+  ru_text=$(sed -n "s/^$key\[ru\]=//p" "$desktop")
+  if [ -z "$default_text" ] || russian "$default_text"; then fail "tolvane.desktop has no English $key: '$default_text'"; fi
+  [ -n "$ru_text" ] || fail "tolvane.desktop has no ${key}[ru]"
+  # The program's name stays Tolvane in every language.
+  if [ "$key" = Name ]; then
+    [ "$ru_text" = Tolvane ] || fail "tolvane.desktop's Name[ru] is not Tolvane: $ru_text"
+  else
+    russian "$ru_text" || fail "tolvane.desktop's ${key}[ru] is not Russian: $ru_text"
+  fi
+done
+# Every text of the component (the release notes aside) once untranslated in English and once in Russian.
+metainfo=$(tr '\n' ' ' <"$prefix/share/metainfo/$appstream_id.metainfo.xml")
+metainfo=${metainfo%%<releases>*}
+for tag in name summary p li keyword; do
+  mapfile -t english < <(grep -oE "<$tag>[^<]*</$tag>" <<<"$metainfo" || true)
+  mapfile -t translated < <(grep -oE "<$tag xml:lang=\"ru\">[^<]*</$tag>" <<<"$metainfo" || true)
+  [ ${#english[@]} -gt 0 ] && [ ${#english[@]} -eq ${#translated[@]} ] ||  # both lists, of one length
+    fail "$appstream_id.metainfo.xml has ${#english[@]} English <$tag> and ${#translated[@]} Russian ones"
+  for text in "${english[@]}"; do
+    ! russian "$text" || fail "$appstream_id.metainfo.xml has an untranslated <$tag> in Russian: $text"
+  done
+  for text in "${translated[@]}"; do
+    [ "$tag" = name ] || russian "$text" || fail "$appstream_id.metainfo.xml has a Russian <$tag> that is not in Russian: $text"
+  done
+done
 
 echo "check_install.sh: all packaging checks passed"
