@@ -11,7 +11,7 @@
 #   share/applications/tolvane.desktop
 #   share/icons/hicolor/scalable/apps/tolvane.svg
 #   share/metainfo/org.tolvane.Tolvane.metainfo.xml
-#   share/man/man1/tolvane.1
+#   share/man/man1/tolvane.1, share/man/ru/man1/tolvane.1
 
 include(CMakePackageConfigHelpers)
 
@@ -77,4 +77,7 @@ if(TARGET tolvane)
   install(FILES ${PROJECT_SOURCE_DIR}/data/${TOLVANE_APPSTREAM_ID}.metainfo.xml
     DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo COMPONENT Runtime)
   install(FILES ${PROJECT_SOURCE_DIR}/data/tolvane.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT Runtime)
+  # man looks for a Russian page under man/ru/ when the locale is Russian.
+  install(FILES ${PROJECT_SOURCE_DIR}/data/tolvane.ru.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/ru/man1
+    RENAME tolvane.1 COMPONENT Runtime)
 endif()

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Checks the three Debian packages that build_debs.sh made, as a packager and a user meet them: each holds exactly
 # its files with its copyright and changelog, the fields name the right dependencies, the library package has its
-# shlibs file and the ldconfig trigger (and no maintainer scripts), the program carries no RPATH, the manual page
-# reads, and the unpacked packages start the program offscreen and build a consumer of the CMake package.
+# shlibs file and the ldconfig trigger (and no maintainer scripts), the program carries no RPATH, the manual pages
+# (English and Russian) read, and the unpacked packages start the program offscreen and build a consumer of the
+# CMake package.
 #
 #   check_debs.sh --version VERSION TOLVANE.deb LIBQUORRIL1.deb LIBQUORRIL-DEV.deb
 set -euo pipefail
@@ -40,6 +41,7 @@ expected_files() {
         echo usr/share/applications/tolvane.desktop
         echo usr/share/icons/hicolor/scalable/apps/tolvane.svg
         echo usr/share/man/man1/tolvane.1.gz
+        echo usr/share/man/ru/man1/tolvane.1.gz
         echo usr/share/metainfo/org.tolvane.Tolvane.metainfo.xml
         docs_of tolvane
       } ;;
@@ -113,13 +115,24 @@ readelf -d "$root/usr/bin/tolvane" | grep -q "(NEEDED).*\[libquorril.so.$major\]
 grep -qx "libdir=\${prefix}/lib/$multiarch" "$root/$libdir/pkgconfig/quorril.pc" ||
   grep -qx "libdir=/usr/lib/$multiarch" "$root/$libdir/pkgconfig/quorril.pc" || fail "quorril.pc names another libdir"
 
-# The manual page reads with man, with its sections.
-MANWIDTH=80 man -l "$root/usr/share/man/man1/tolvane.1.gz" >"$work/man.txt" 2>"$work/man.err" || fail "man cannot read tolvane.1.gz"
-[ ! -s "$work/man.err" ] || { cat "$work/man.err" >&2; fail "man warns about tolvane.1.gz"; }
-for section in NAME SYNOPSIS DESCRIPTION OPTIONS ENVIRONMENT FILES 'SEE ALSO'; do
-  grep -qx "$section" "$work/man.txt" || fail "the manual page has no section $section"
+# The manual pages, English and Russian, read with man without a warning, with their NAME line and sections, and
+# describe --lang. Each: the file under usr/share/man | the NAME line | the sections.
+man_pages=(
+  "man1/tolvane.1.gz|tolvane - desktop matrix calculator|NAME;SYNOPSIS;DESCRIPTION;OPTIONS;ENVIRONMENT;FILES;SEE ALSO"
+  "ru/man1/tolvane.1.gz|tolvane - настольный матричный калькулятор|ИМЯ;ОБЗОР;ОПИСАНИЕ;ПАРАМЕТРЫ;ОКРУЖЕНИЕ;ФАЙЛЫ;СМОТРИТЕ ТАКЖЕ"
+)
+for page in "${man_pages[@]}"; do
+  IFS='|' read -r file name_line section_list <<<"$page"
+  LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$root/usr/share/man/$file" >"$work/man.txt" 2>"$work/man.err" ||
+    fail "man cannot read $file"
+  [ ! -s "$work/man.err" ] || { cat "$work/man.err" >&2; fail "man warns about $file"; }
+  IFS=';' read -r -a sections <<<"$section_list"
+  for section in "${sections[@]}"; do
+    grep -qx "$section" "$work/man.txt" || fail "the manual page $file has no section $section"
+  done
+  grep -qF "$name_line" "$work/man.txt" || fail "the NAME line of the manual page $file is wrong"
+  grep -qF -- '--lang ru|en' "$work/man.txt" || fail "the manual page $file does not describe --lang"
 done
-grep -q 'tolvane - desktop matrix calculator' "$work/man.txt" || fail "the manual page's NAME line is wrong"
 
 # The unpacked program, with the unpacked library: --version, then a window offscreen that stays open.
 export LD_LIBRARY_PATH=$root/$libdir

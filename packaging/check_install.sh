@@ -63,6 +63,7 @@ expected_files() {
     echo "share/applications/tolvane.desktop"
     echo "share/icons/hicolor/scalable/apps/tolvane.svg"
     echo "share/man/man1/tolvane.1"
+    echo "share/man/ru/man1/tolvane.1"
     echo "share/metainfo/$appstream_id.metainfo.xml"
   } | LC_ALL=C sort
 }
@@ -210,7 +211,8 @@ for tag in name summary p li keyword; do
     ! russian "$text" || fail "$appstream_id.metainfo.xml has an untranslated <$tag> in Russian: $text"
   done
   for text in "${translated[@]}"; do
-    [ "$tag" = name ] || russian "$text" || fail "$appstream_id.metainfo.xml has a Russian <$tag> that is not in Russian: $text"
+    [ "$tag" = name ] || russian "$text" ||
+      fail "$appstream_id.metainfo.xml has a Russian <$tag> that is not in Russian: $text"
   done
 done
 
