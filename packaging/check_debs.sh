@@ -102,6 +102,9 @@ for dep in "libquorril1 (>= 1.0.0)" libqt6core6 libqt6widgets6 libstdc++6 libc6 
 done
 depends_names "$tolvane_deb" | grep -qxF "libquorril1 (>= 1.0.0)" ||
   fail "tolvane's dependency on libquorril1 is not (>= 1.0.0): $(dpkg-deb -f "$tolvane_deb" Depends)"
+# Qt's own texts (file dialogs, standard buttons) in the window's language.
+dpkg-deb -f "$tolvane_deb" Recommends | tr ',' '\n' | sed 's/^[[:space:]]*//; s/[[:space:]]*$//' |
+  grep -qx qt6-translations-l10n || fail "tolvane does not recommend qt6-translations-l10n"
 depends_names "$dev_deb" | grep -qxF "libquorril1 (= $version)" ||
   fail "libquorril-dev does not depend on libquorril1 (= $version): $(dpkg-deb -f "$dev_deb" Depends)"
 
