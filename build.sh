@@ -3,7 +3,7 @@
 #   ./build.sh run          install what the window needs, build the program and library, start the calculator
 #   ./build.sh test         install what the tests need, check the formatting, build, run every test (GCC, clang, sanitized), fuzz 30 s each
 #   ./build.sh bench        build in release mode and run the library and window benchmarks
-#   ./build.sh screenshot   make docs/screenshot.png of the window under Xvfb
+#   ./build.sh screenshot   make docs/screenshot.png and docs/screenshot-en.png of the window under Xvfb
 #   ./build.sh package      build the Debian packages tolvane, libquorril1 and libquorril-dev in build/package/
 #   ./build.sh fuzz [secs]  build the libFuzzer targets and run each for secs seconds (default 600)
 #   ./build.sh window-tests x|wayland|wayland-native  the window tests under Xvfb + openbox, weston + an X display, or weston
@@ -383,6 +383,8 @@ case "$cmd" in
     check_writable build/run
     phase "build the program and library (build/run)" build_window
     phase "screenshot (docs/screenshot.png)" tools/screenshot.sh build/run/calculator/tolvane docs/screenshot.png
+    phase "English screenshot (docs/screenshot-en.png)" tools/screenshot.sh build/run/calculator/tolvane \
+      docs/screenshot-en.png en_US.UTF-8
     ;;
   windows)
     needs_windows "${packages_window[@]}"
