@@ -146,7 +146,8 @@ QString export_latex_document(const ExportDocument& doc, const QLocale& locale) 
 QString export_html(const ExportDocument& doc, const QLocale& locale) {
   QStringList out;
   out << QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") << QStringLiteral("<!DOCTYPE html>")
-      << QStringLiteral("<html xmlns=\"http://www.w3.org/1999/xhtml\" lang=\"ru\"><head><meta charset=\"UTF-8\"/>")
+      << QStringLiteral("<html xmlns=\"http://www.w3.org/1999/xhtml\" lang=\"%1\"><head><meta charset=\"UTF-8\"/>")
+             .arg(StepView::tr("ru", "the language code of the texts, for the exported HTML"))
       << QStringLiteral("<title>%1</title>").arg(html_escape(doc.title))
       << QStringLiteral(
              "<style>body{font-family:sans-serif} ul{list-style:none;padding-left:1.5em} "

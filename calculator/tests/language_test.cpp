@@ -151,7 +151,7 @@ TEST(LanguageTest, EveryTranslationOfTheTsFileIsFinishedAndFound) {
   const Installed english(install_translations(en, QString()));
   ASSERT_NE(english.translator, nullptr);
   QXmlStreamReader xml(&ts);
-  QString context, source;
+  QString context, source, comment;
   int messages = 0;
   while (!xml.atEnd()) {
     if (xml.readNext() != QXmlStreamReader::StartElement) continue;
@@ -159,13 +159,18 @@ TEST(LanguageTest, EveryTranslationOfTheTsFileIsFinishedAndFound) {
       context = xml.readElementText();
     } else if (xml.name() == u"source") {
       source = xml.readElementText();
+      comment.clear();
+    } else if (xml.name() == u"comment") {
+      comment = xml.readElementText();
     } else if (xml.name() == u"translation") {
       const bool unfinished = xml.attributes().hasAttribute(QStringLiteral("type"));
       const QString translation = xml.readElementText();
       SCOPED_TRACE(context.toStdString() + ": " + source.toStdString());
       EXPECT_FALSE(unfinished);
       EXPECT_FALSE(translation.isEmpty());
-      EXPECT_EQ(QCoreApplication::translate(context.toUtf8().constData(), source.toUtf8().constData()), translation);
+      EXPECT_EQ(QCoreApplication::translate(context.toUtf8().constData(), source.toUtf8().constData(),
+                                            comment.isEmpty() ? nullptr : comment.toUtf8().constData()),
+                translation);
       ++messages;
     }
   }

@@ -342,6 +342,11 @@
         <source>Алгебраические дополнения Aᵢⱼ = (−1)ⁱ⁺ʲ · det Mᵢⱼ</source>
         <translation>Cofactors Aᵢⱼ = (−1)ⁱ⁺ʲ · det Mᵢⱼ</translation>
     </message>
+    <message>
+        <source>ru</source>
+        <comment>the language code of the texts, for the exported HTML</comment>
+        <translation>en</translation>
+    </message>
 </context>
 <context>
     <name>Tolvane</name>
