@@ -19,6 +19,7 @@
 #include <QXmlStreamReader>
 
 #include <optional>
+#include <ostream>
 
 #include "grid_menus.h"
 #include "language.h"
@@ -26,6 +27,11 @@
 #include "steps/step_window.h"
 #include "texts.h"
 #include "window_fixture.h"
+
+namespace tolvane {
+// Failure messages and test names show the language by its code.
+inline void PrintTo(Language language, std::ostream* os) { *os << (language == Language::english ? "en" : "ru"); }
+}  // namespace tolvane
 
 namespace tolvane::testing {
 namespace {
