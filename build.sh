@@ -3,7 +3,7 @@
 #   ./build.sh run          install what the window needs, build the program and library, start the calculator
 #   ./build.sh test         install what the tests need, check the formatting, build, run every test (GCC, clang, sanitized), fuzz 30 s each
 #   ./build.sh bench        build in release mode and run the library and window benchmarks
-#   ./build.sh screenshot   make docs/screenshot.png of the window under Xvfb
+#   ./build.sh screenshot   make docs/screenshot.png and docs/screenshot-en.png of the window under Xvfb
 #   ./build.sh package      build the Debian packages tolvane, libquorril1 and libquorril-dev in build/package/
 #   ./build.sh fuzz [secs]  build the libFuzzer targets and run each for secs seconds (default 600)
 #   ./build.sh window-tests x|wayland|wayland-native  the window tests under Xvfb + openbox, weston + an X display, or weston
@@ -13,11 +13,12 @@ cd "$(dirname "$0")"
 root=$PWD
 jobs=${TOLVANE_JOBS:-$(nproc)}  # TOLVANE_JOBS caps the parallel jobs on a shared machine
 
-# What each command installs on a Debian 12 machine. The window needs Qt 6 Widgets with its platform plugins and
+# What each command installs on a Debian 12 machine. The window needs Qt 6 Widgets with its platform plugins, Qt's
+# translation tools (lrelease makes its English texts, lupdate refreshes them) and
 # a font with Cyrillic glyphs; the tests add GoogleTest, Qt's private headers, clang (a second build and the fuzz
 # targets), the tools of the packaging test and what builds and checks the Debian packages; only the screenshot needs an X server, a window manager and the
 # tools that drive it.
-packages_window=(cmake ninja-build g++ qt6-base-dev libgl-dev fonts-dejavu-core)
+packages_window=(cmake ninja-build g++ qt6-base-dev libgl-dev fonts-dejavu-core qt6-tools-dev qt6-l10n-tools)
 packages_debian=(build-essential debhelper dpkg-dev lintian man-db)
 packages_test=("${packages_window[@]}" libbenchmark-dev clang clang-format-14 libclang-rt-14-dev pkg-config googletest libgtest-dev
   libgmock-dev qt6-base-private-dev desktop-file-utils appstream "${packages_debian[@]}")
@@ -26,6 +27,8 @@ packages_fuzz=(cmake ninja-build g++ clang libclang-rt-14-dev qt6-base-dev)
 packages_display=(xvfb xauth openbox xdotool imagemagick)
 # The screen-reader test reads the window over AT-SPI under Xvfb and openbox, with a D-Bus session of its own.
 packages_test+=(xvfb xauth openbox xdotool dbus-daemon at-spi2-core python3-pyatspi)
+# Qt's own Russian texts, which the program loads for its Russian window, for the language tests.
+packages_test+=(qt6-translations-l10n)
 # NumPy and SciPy write and read the matrix files that the exchange test hands them.
 packages_test+=(python3-numpy python3-scipy)
 # The reproducibility check builds a second time in a Russian locale (made from locales' sources) and shows
@@ -38,7 +41,7 @@ packages_test+=(qt6-translations-l10n)
 packages_wayland=(weston qt6-wayland)
 packages_package=("${packages_window[@]}" "${packages_debian[@]}")
 # The Windows build: MinGW-w64, Wine with its fonts, NSIS, the icon tools, and an X server for Wine.
-packages_windows=(cmake ninja-build qt6-base-dev googletest dpkg-dev g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev
+packages_windows=(cmake ninja-build qt6-base-dev qt6-tools-dev qt6-l10n-tools googletest dpkg-dev g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev
   wine wine64 fonts-wine nsis icoutils librsvg2-bin zip unzip xvfb xauth xdotool qt6-translations-l10n)
 
 # --- Phases --------------------------------------------------------------------------------------------------------
@@ -382,6 +385,8 @@ case "$cmd" in
     check_writable build/run
     phase "build the program and library (build/run)" build_window
     phase "screenshot (docs/screenshot.png)" tools/screenshot.sh build/run/calculator/tolvane docs/screenshot.png
+    phase "English screenshot (docs/screenshot-en.png)" tools/screenshot.sh build/run/calculator/tolvane \
+      docs/screenshot-en.png en_US.UTF-8
     ;;
   windows)
     needs_windows "${packages_window[@]}"

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QString>
@@ -14,38 +15,38 @@
 #endif
 
 #include "form1.h"
+#include "language.h"
 #include "platform_choice.h"
 #include "qt_translation.h"
 #include "running_marker.h"
+#include "texts.h"
 
 namespace {
 
-// Qt aborts when its platform plugin finds no display. The program checks first, so that a start without a
-// display ends with one line that says what to do, and status 1.
-constexpr const char* kNoDisplay =
-    "tolvane: не найден дисплей: задайте DISPLAY или WAYLAND_DISPLAY (или QT_QPA_PLATFORM=offscreen для невидимого "
-    "окна) / no display found: set DISPLAY or WAYLAND_DISPLAY (or QT_QPA_PLATFORM=offscreen for a window nobody "
-    "sees)\n";
-
-// The command line: --help, --version, and Qt's own options (-platform, -style, ...), which QApplication takes out
-// of argv before the parser sees it. The program takes no arguments of its own; an unknown option or an argument
-// ends it with a message and status 1.
-void set_up_parser(QCommandLineParser& parser) {
-  parser.setApplicationDescription(QStringLiteral(
-      "Матричный калькулятор: сумма, разность и произведение матриц A и B, определитель и обратная матрица A, "
-      "выражения над A и B.\n"
-      "A matrix calculator: the sum, difference and product of matrices A and B, the determinant and the inverse of "
-      "A, expressions over A and B."));
+// The command line: --help, --version, --lang, and Qt's own options (-platform, -style, ...), which QApplication
+// takes out of argv before the parser sees it. The program takes no arguments of its own; an unknown option, a
+// --lang that names no language or an argument ends it with a message and status 1. Its texts are in the chosen
+// language, so the translators are installed first.
+void set_up_command_line(QCommandLineParser& parser, tolvane::Language language) {
+  tolvane::install_translations(language, tolvane::qt_translations_dir());
+  parser.setApplicationDescription(tolvane::texts::help_description());
   parser.addHelpOption();
   parser.addVersionOption();
+  parser.addOption(QCommandLineOption(QStringLiteral("lang"), tolvane::texts::language_option_help(),
+                                      tolvane::texts::language_option_value()));
+}
+
+[[noreturn]] void refuse(const QString& message) {
+  std::fprintf(stderr, "tolvane: %s\n", message.toLocal8Bit().constData());
+  std::exit(1);
 }
 
 void refuse_arguments(const QCommandLineParser& parser) {
+  const QString lang = parser.value(QStringLiteral("lang"));
+  if (parser.isSet(QStringLiteral("lang")) && !tolvane::language_named(lang))
+    refuse(tolvane::texts::bad_language(lang));
   const QStringList arguments = parser.positionalArguments();
-  if (arguments.isEmpty()) return;
-  std::fprintf(stderr, "tolvane: unexpected argument '%s'; the program takes no arguments (see tolvane --help)\n",
-               arguments.constFirst().toLocal8Bit().constData());
-  std::exit(1);
+  if (!arguments.isEmpty()) refuse(tolvane::texts::unexpected_argument(arguments.constFirst()));
 }
 
 // Qt's own window-system options, which QApplication takes out of the command line together with the value of those
@@ -109,8 +110,9 @@ int main(int argc, char* argv[]) {
   const tolvane::PlatformSession session = tolvane::current_platform_session(argc, argv);
   tolvane::choose_platform(session);  // XWayland over Qt's Wayland client where both are there
 
+  // The language comes from the command line or the desktop before any text is shown.
+  const tolvane::Language language = tolvane::chosen_language(tolvane::language_option(session.arguments));
   QCommandLineParser parser;
-  set_up_parser(parser);
 
   // A platform the user named is Qt's to check: offscreen and minimal need no display, and an explicit choice
   // reports its own failures.
@@ -118,6 +120,7 @@ int main(int argc, char* argv[]) {
     // Without a display the command line is still answered and checked: --help and --version, and a wrong option or
     // argument is reported as such, since no display would make it right. Anything else ends here.
     QCoreApplication core(argc, argv);
+    set_up_command_line(parser, language);
     const bool parsed = parser.parse(without_toolkit_options(QCoreApplication::arguments()));
     if (!parsed) {
       std::fprintf(stderr, "tolvane: %s\n", parser.errorText().toLocal8Bit().constData());
@@ -126,13 +129,14 @@ int main(int argc, char* argv[]) {
     if (parser.isSet(QStringLiteral("version"))) parser.showVersion();
     if (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all"))) parser.showHelp(0);
     refuse_arguments(parser);
-    std::fputs(kNoDisplay, stderr);
-    return 1;
+    // Qt aborts when its platform plugin finds no display. The program checks first, so that a start without a
+    // display ends with one line that says what to do, and status 1.
+    refuse(tolvane::texts::no_display());
   }
 
   QApplication app(argc, argv);
   tolvane::mark_running();
-  tolvane::install_bundled_qt_translation();
+  set_up_command_line(parser, language);
   use_utf8_character_type();  // after QApplication, which sets the locale from the environment
   parser.process(app);
   refuse_arguments(parser);

@@ -1,27 +1,34 @@
 #include "qt_translation.h"
 
 #include <QCoreApplication>
-#include <QLocale>
-#include <QString>
-#include <QStringList>
+#include <QLibraryInfo>
 #include <QTranslator>
 
 namespace tolvane {
 
-bool install_qt_translation(const QLocale& ui, const QString& dir) {
-  const QStringList languages = ui.uiLanguages();
-  if (languages.isEmpty() || QLocale(languages.constFirst()).language() != QLocale::Russian) return false;
+namespace {
+
+QTranslator* install(const QString& name, const QString& dir) {
   auto* translator = new QTranslator(QCoreApplication::instance());
-  if (!translator->load(QStringLiteral("qtbase_ru"), dir) || !QCoreApplication::installTranslator(translator)) {
+  if (!translator->load(name, dir) || !QCoreApplication::installTranslator(translator)) {
     delete translator;
-    return false;
+    return nullptr;
   }
-  return true;
+  return translator;
 }
 
-void install_bundled_qt_translation() {
+}  // namespace
+
+QTranslator* install_translations(Language language, const QString& qt_dir) {
+  if (language == Language::english) return install(QStringLiteral("tolvane_en"), QStringLiteral(":/i18n"));
+  return install(QStringLiteral("qtbase_ru"), qt_dir);
+}
+
+QString qt_translations_dir() {
 #ifdef Q_OS_WIN
-  install_qt_translation(QLocale::system(), QCoreApplication::applicationDirPath() + QStringLiteral("/translations"));
+  return QCoreApplication::applicationDirPath() + QStringLiteral("/translations");
+#else
+  return QLibraryInfo::path(QLibraryInfo::TranslationsPath);
 #endif
 }
 

@@ -1,18 +1,22 @@
 #pragma once
 
-class QLocale;
-class QString;
+#include <QString>
+
+class QTranslator;
+
+#include "language.h"
 
 namespace tolvane {
 
-// Installs Qt's own Russian texts (qtbase_ru.qm: the context menus of text fields, the buttons of Qt's
-// dialogs) from the folder dir when the first user-interface language of ui is Russian. Returns whether it
-// installed them. Needs a QCoreApplication.
-bool install_qt_translation(const QLocale& ui, const QString& dir);
+// Installs the translators of a language, with a QCoreApplication made. English: the window's own English
+// texts, built into the program as the resource :/i18n/tolvane_en.qm; Qt's own texts are English already.
+// Russian: Qt's own Russian texts (qtbase_ru.qm: the buttons of Qt's dialogs, the file dialog, the context
+// menus of text fields, the command line's help) from the folder qt_dir; the window's texts are Russian
+// already. Returns the translator installed (owned by the application), or null when there is none to load.
+QTranslator* install_translations(Language language, const QString& qt_dir);
 
-// On Windows, where Qt's translations travel with the program: install_qt_translation for the system's
-// languages from the translations folder beside tolvane.exe. Elsewhere Qt's texts are the system's business
-// and this does nothing.
-void install_bundled_qt_translation();
+// Where Qt's translations are: on Windows the translations folder beside tolvane.exe, with which they
+// travel; elsewhere Qt's own translations folder (Debian's qt6-translations-l10n).
+QString qt_translations_dir();
 
 }  // namespace tolvane

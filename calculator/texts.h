@@ -85,4 +85,13 @@ QString edited_cell(int row, int col);
 QString result_size(int rows, int cols);             // "Строк: 2, столбцов: 2."
 QString result_row(int row, const QString& values);  // " Строка 1: 6; 8."
 
+// The command line: the description and the --lang option that --help shows, and its messages (without
+// the program's name that starts each line).
+QString help_description();
+QString language_option_help();
+QString language_option_value();             // the name of --lang's value in --help
+QString bad_language(const QString& value);  // a --lang value that is no language
+QString unexpected_argument(const QString& argument);
+QString no_display();
+
 }  // namespace tolvane::texts

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Checks the program's command line and its start without a display, as a user meets them in a terminal:
-# --help and --version answer without a window (also where there is no display), an unknown option or an
-# argument is refused with a message and status 1 (before the display is looked for), Qt's own options still work,
-# and a start without a reachable display ends with one line in Russian and English and status 1, never with Qt's abort.
+# --help and --version answer without a window (also where there is no display), an unknown option, a --lang that
+# names no language or an argument is refused with a message and status 1 (before the display is looked for), Qt's
+# own options still work, and a start without a reachable display ends with one line and status 1, never with Qt's
+# abort. The texts, Qt's own among them, are in the window's language: English where the environment's first
+# language is English, Russian under a Russian or the C locale, as --lang ru|en chooses.
 #
 #   check_command_line.sh PROGRAM VERSION
 set -euo pipefail
@@ -18,6 +20,7 @@ failures=0
 free_display=90
 while [ -e "/tmp/.X11-unix/X$free_display" ]; do free_display=$((free_display + 1)); done
 
+en=LANG=en_US.UTF-8
 no_display_line="tolvane: не найден дисплей: задайте DISPLAY или WAYLAND_DISPLAY (или QT_QPA_PLATFORM=offscreen для невидимого окна) / no display found: set DISPLAY or WAYLAND_DISPLAY (or QT_QPA_PLATFORM=offscreen for a window nobody sees)"
 
 # Each case: what it shows | the environment (beyond an empty one) | the arguments | the status | a line that standard
@@ -31,16 +34,27 @@ cases=(
   "DISPLAY is no display name|DISPLAY=nonsense|-|1||$no_display_line"
   "--version without a display|-|--version|0|tolvane $version|"
   "-v without a display|-|-v|0|tolvane $version|"
-  "--help without a display|-|--help|0|  -v, --version  Displays version information.|"
+  "--help without a display|$en|--help|0|  -v, --version      Displays version information.|"
   "--version offscreen|QT_QPA_PLATFORM=offscreen|--version|0|tolvane $version|"
-  "--help offscreen|QT_QPA_PLATFORM=offscreen|--help|0|  -h, --help     Displays help on commandline options.|"
-  "--help-all lists Qt's options|QT_QPA_PLATFORM=offscreen|--help-all|0|  --platform <platformName[:options]>  QPA plugin. See QGuiApplication|"
-  "an unknown option|QT_QPA_PLATFORM=offscreen|--bogus|1||tolvane: Unknown option 'bogus'."
-  "an argument|QT_QPA_PLATFORM=offscreen|matrix.txt|1||tolvane: unexpected argument 'matrix.txt'; the program takes no arguments (see tolvane --help)"
-  "an unknown option without a display is reported as such|-|--bogus|1||tolvane: Unknown option 'bogus'."
-  "so is an argument|DISPLAY=:$free_display|-style=fusion matrix.txt|1||tolvane: unexpected argument 'matrix.txt'; the program takes no arguments (see tolvane --help)"
+  "--help offscreen|$en QT_QPA_PLATFORM=offscreen|--help|0|  -h, --help         Displays help on commandline options.|"
+  "--help-all lists Qt's options|$en QT_QPA_PLATFORM=offscreen|--help-all|0|  --platform <platformName[:options]>  QPA plugin. See QGuiApplication|"
+  "--help in Russian under the C locale|-|--help|0|  -v, --version  Показать сведения о версии.|"
+  "--help in Russian under a Russian locale|LANG=ru_RU.UTF-8 QT_QPA_PLATFORM=offscreen|--help|0|  -v, --version  Показать сведения о версии.|"
+  "--lang ru over an English desktop|$en|--lang ru --help|0|Параметры:|"
+  "--lang=en over the C locale|QT_QPA_PLATFORM=offscreen|--lang=en --help|0|Options:|"
+  "LANGUAGE's first language beside a real locale|LANG=ru_RU.UTF-8 LANGUAGE=en_GB:ru|--help|0|Options:|"
+  "--lang names no language|$en QT_QPA_PLATFORM=offscreen|--lang de|1||tolvane: --lang: there is no language 'de'; use ru or en (see tolvane --help)"
+  "--lang names no language, in Russian, without a display|-|--lang=EN|1||tolvane: --lang: языка «EN» нет; укажите ru или en (см. tolvane --help)"
+  "--lang without its value|$en|--lang|1||tolvane: Missing value after '--lang'."
+  "an unknown option|$en QT_QPA_PLATFORM=offscreen|--bogus|1||tolvane: Unknown option 'bogus'."
+  "an unknown option in Russian|QT_QPA_PLATFORM=offscreen|--bogus|1||tolvane: Неизвестный параметр «bogus»."
+  "an argument|$en QT_QPA_PLATFORM=offscreen|matrix.txt|1||tolvane: unexpected argument 'matrix.txt'; the program takes no arguments (see tolvane --help)"
+  "an argument in Russian|QT_QPA_PLATFORM=offscreen|matrix.txt|1||tolvane: лишний аргумент «matrix.txt»: программа не принимает аргументов (см. tolvane --help)"
+  "an unknown option without a display is reported as such|$en|--bogus|1||tolvane: Unknown option 'bogus'."
+  "so is an argument|$en DISPLAY=:$free_display|-style=fusion matrix.txt|1||tolvane: unexpected argument 'matrix.txt'; the program takes no arguments (see tolvane --help)"
   "Qt's options without a display still end in the no-display line|-|-style fusion --reverse -qwindowtitle=T|1||$no_display_line"
-  "a wrong option goes before --version|-|--version --bogus|1||tolvane: Unknown option 'bogus'."
+  "no display in English|$en|-|1||tolvane: no display found: set DISPLAY or WAYLAND_DISPLAY (or QT_QPA_PLATFORM=offscreen for a window nobody sees)"
+  "a wrong option goes before --version|$en|--version --bogus|1||tolvane: Unknown option 'bogus'."
   "Qt's -style and -reverse are Qt's|QT_QPA_PLATFORM=offscreen|-style fusion -reverse --version|0|tolvane $version|"
   "offscreen opens the window without a display|QT_QPA_PLATFORM=offscreen|-|124||"
   "minimal opens it too|QT_QPA_PLATFORM=minimal|-|124||"

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Makes a screenshot of the calculator window with a small computation on it.
-#   tools/screenshot.sh PROGRAM OUTPUT.png
+#   tools/screenshot.sh PROGRAM OUTPUT.png [LANG]
 # Runs PROGRAM (or a tolvane.exe under Wine) under a virtual X server (Xvfb) with the openbox window manager,
 # types two 2 x 2 matrices with xdotool, multiplies them with "=", and saves the
 # window with its frame as a PNG (ImageMagick's import).
 set -euo pipefail
 program=$(realpath "$1")
 output=$2
+lang=${3:-ru_RU.UTF-8}  # the window's language and number format come from it
 for tool in Xvfb openbox xdotool import; do
   command -v "$tool" >/dev/null || { echo "screenshot.sh: $tool is missing" >&2; exit 1; }
 done
@@ -31,11 +32,12 @@ openbox >"$workdir/openbox.log" 2>&1 &
 pids+=($!)
 sleep 1
 
-# A Russian locale, for the decimal comma (Qt reads LANG even where the locale is not installed).
+# A Russian locale unless the caller names another, for the decimal comma (Qt reads LANG even where the locale
+# is not installed).
 # A Windows build (tolvane.exe) runs under Wine, in the Wine prefix the caller chose.
 launch=("$program")
 [[ $program == *.exe ]] && launch=(wine "$program")
-XDG_RUNTIME_DIR=$workdir QT_QPA_PLATFORM=xcb LANG=ru_RU.UTF-8 "${launch[@]}" >"$workdir/program.log" 2>&1 &
+XDG_RUNTIME_DIR=$workdir QT_QPA_PLATFORM=xcb LANG=$lang "${launch[@]}" >"$workdir/program.log" 2>&1 &
 pids+=($!)
 window=$(xdotool search --sync --onlyvisible --class tolvane | head -n 1)
 xdotool windowactivate --sync "$window" 2>/dev/null || true

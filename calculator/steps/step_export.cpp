@@ -4,10 +4,10 @@
 #include <QSaveFile>
 #include <QStringList>
 
+#include "steps/step_texts.h"
+
 namespace tolvane::steps {
 namespace {
-
-QString tr(const char* text) { return QCoreApplication::translate("StepView", text); }
 
 int count_closed(const std::vector<ExportNode>& lines) {
   int n = 0;
@@ -18,7 +18,7 @@ int count_closed(const std::vector<ExportNode>& lines) {
 QString closed_note(const ExportDocument& doc) {
   const int n = count_closed(doc.lines);
   if (n == 0) return {};
-  return tr("Не раскрыто строк: %1 (отмечены \u25b8); раскройте их в окне, чтобы они вошли сюда.").arg(n);
+  return StepView::tr("Не раскрыто строк: %1 (отмечены \u25b8); раскройте их в окне, чтобы они вошли сюда.").arg(n);
 }
 
 // Matrix cells in aligned columns, numbers right-aligned.
@@ -58,7 +58,6 @@ void text_lines(const std::vector<ExportNode>& lines, int depth, const QLocale& 
     text_lines(l.children, depth + 1, locale, out);
   }
 }
-
 
 // bmatrix holds at most 10 columns unless MaxMatrixCols is raised; the document raises it, and the
 // fragment sets it too.
@@ -147,7 +146,8 @@ QString export_latex_document(const ExportDocument& doc, const QLocale& locale) 
 QString export_html(const ExportDocument& doc, const QLocale& locale) {
   QStringList out;
   out << QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") << QStringLiteral("<!DOCTYPE html>")
-      << QStringLiteral("<html xmlns=\"http://www.w3.org/1999/xhtml\" lang=\"ru\"><head><meta charset=\"UTF-8\"/>")
+      << QStringLiteral("<html xmlns=\"http://www.w3.org/1999/xhtml\" lang=\"%1\"><head><meta charset=\"UTF-8\"/>")
+             .arg(StepView::tr("ru", "the language code of the texts, for the exported HTML"))
       << QStringLiteral("<title>%1</title>").arg(html_escape(doc.title))
       << QStringLiteral(
              "<style>body{font-family:sans-serif} ul{list-style:none;padding-left:1.5em} "

@@ -10,6 +10,7 @@
 
 #include "platform/conversions.h"
 #include "quorril/matr_class.h"
+#include "steps/step_texts.h"
 
 namespace tolvane::steps {
 namespace {
@@ -17,8 +18,6 @@ namespace {
 using quorril::FlatMatrix;
 using quorril::MatrClass;
 using quorril::Status;
-
-QString tr(const char* text) { return QCoreApplication::translate("StepView", text); }
 
 const QString kMinus = QStringLiteral("\u2212");
 const QString kDot = QStringLiteral(" \u00b7 ");
@@ -73,7 +72,7 @@ StepLine matrix_line(const QString& text, const QString& latex_name, const StepM
 
 StepLine overflow_line(const QString& what) {
   StepLine line;
-  line.text = what + QStringLiteral(": ") + tr("Переполнение!");
+  line.text = what + QStringLiteral(": ") + StepView::tr("Переполнение!");
   line.refusal = true;
   return line;
 }
@@ -257,7 +256,7 @@ StepLines determinant_expansion(const StepMatrix& m, const QString& name, const 
                    latex_factor(number_text(d, locale)), latex_number(term_t), latex_number(number_text(s, locale)));
       line.value = s;
       if (!std::isfinite(s)) {
-        line.text += QStringLiteral("   ") + tr("Переполнение!");
+        line.text += QStringLiteral("   ") + StepView::tr("Переполнение!");
         line.refusal = true;
       }
       if (terms.isEmpty()) {
@@ -272,7 +271,8 @@ StepLines determinant_expansion(const StepMatrix& m, const QString& name, const 
     const bool failed = det_status != Status::ok || line.refusal;
     line.children = [minor, mname, mlatex, d, det_status, locale](const std::atomic<bool>&) {
       StepLines kids;
-      kids.push_back(matrix_line(tr("Минор %1 (%2)").arg(mname, size_text(minor.rows, minor.cols)), mlatex, minor));
+      kids.push_back(
+          matrix_line(StepView::tr("Минор %1 (%2)").arg(mname, size_text(minor.rows, minor.cols)), mlatex, minor));
       kids.push_back(determinant_line(minor, mname, mlatex, d, det_status != Status::ok, locale));
       return kids;
     };
@@ -290,37 +290,37 @@ StepLines determinant_expansion(const StepMatrix& m, const QString& name, const 
 }
 
 QString expression_fault(const QString& expression) {
-  if (expression.isEmpty()) return tr("выражение пустое");
+  if (expression.isEmpty()) return StepView::tr("выражение пустое");
   // The parser counts the characters with a 16-bit counter, parentheses it adds included.
-  if (expression.size() >= 32765) return tr("выражение слишком длинное: %1 знаков").arg(expression.size());
+  if (expression.size() >= 32765) return StepView::tr("выражение слишком длинное: %1 знаков").arg(expression.size());
   // The parser's five states, reduced to what it expects: an operand or "(" (after the start, "(" or
   // an operator) or an operator or ")" (after an operand or ")").
   bool want_operand = true;
   int depth = 0;
   for (int p = 0; p < expression.size(); ++p) {
     const QChar c = expression[p].toUpper();
-    const QString where = tr("знак %1 «%2»").arg(p + 1).arg(expression[p]);
+    const QString where = StepView::tr("знак %1 «%2»").arg(p + 1).arg(expression[p]);
     const bool operand = c == u'A' || c == u'B';
     const bool op = c == u'+' || c == u'-' || c == u'*';
-    if (!operand && !op && c != u'(' && c != u')') return tr("неизвестный знак: %1").arg(where);
+    if (!operand && !op && c != u'(' && c != u')') return StepView::tr("неизвестный знак: %1").arg(where);
     if (want_operand) {
-      if (op) return tr("оператор без операнда: %1").arg(where);
-      if (c == u')') return tr("скобка без содержимого или оператор без операнда: %1").arg(where);
+      if (op) return StepView::tr("оператор без операнда: %1").arg(where);
+      if (c == u')') return StepView::tr("скобка без содержимого или оператор без операнда: %1").arg(where);
       if (c == u'(') ++depth;
       else want_operand = false;
     } else {
-      if (operand) return tr("два операнда подряд без оператора: %1").arg(where);
-      if (c == u'(') return tr("скобка после операнда без оператора: %1").arg(where);
+      if (operand) return StepView::tr("два операнда подряд без оператора: %1").arg(where);
+      if (c == u'(') return StepView::tr("скобка после операнда без оператора: %1").arg(where);
       if (c == u')') {
-        if (depth == 0) return tr("непарная закрывающая скобка: %1").arg(where);
+        if (depth == 0) return StepView::tr("непарная закрывающая скобка: %1").arg(where);
         --depth;
       } else {
         want_operand = true;
       }
     }
   }
-  if (want_operand) return tr("оператор без правого операнда в конце выражения");
-  if (depth > 0) return tr("незакрытая скобка «(»");
+  if (want_operand) return StepView::tr("оператор без правого операнда в конце выражения");
+  if (depth > 0) return StepView::tr("незакрытая скобка «(»");
   return {};
 }
 
@@ -343,7 +343,7 @@ StepLines group_elements(int rows, int cols, const std::function<StepLine(int, i
   }
   for (int i = 0; i < rows; ++i) {
     StepLine row_line;
-    row_line.text = tr("Строка %1").arg(i + 1);
+    row_line.text = StepView::tr("Строка %1").arg(i + 1);
     row_line.row = i;
     row_line.holds_elements = true;
     row_line.children = [i, cols, element](const std::atomic<bool>& cancel) {
@@ -399,7 +399,7 @@ StepLines elementwise(const StepMatrix& a, const StepMatrix& b, bool difference,
                  latex_factor(number_text(b.at(i, j), locale)), latex_number(number_text(c->values[k], locale)));
     line.value = c->values[k];
     if (k == stop) {
-      line.text += QStringLiteral("   ") + tr("Переполнение!");
+      line.text += QStringLiteral("   ") + StepView::tr("Переполнение!");
       line.refusal = true;
     }
     return line;
@@ -443,7 +443,7 @@ StepLines product_terms(const StepMatrix& a, const StepMatrix& b, int i, int j, 
                           latex_number(exact_text(term, locale)), latex_number(number_text(s, locale)));
     line.value = s;
     if (!std::isfinite(s)) {
-      line.text += QStringLiteral("   ") + tr("Переполнение!");
+      line.text += QStringLiteral("   ") + StepView::tr("Переполнение!");
       line.refusal = true;
       lines.push_back(line);
       break;
@@ -490,7 +490,7 @@ StepLines product(const StepMatrix& a, const StepMatrix& b, const Names& nm, con
     if (k == stop) {
       line.text = QStringLiteral("c%1 = \u03a3\u2096 a%2\u2096 \u00b7 b\u2096%3: ")
                       .arg(index_text(i + 1, j + 1), subscript(i + 1), subscript(j + 1)) +
-                  tr("Переполнение!");
+                  StepView::tr("Переполнение!");
       line.refusal = true;
     } else {
       line.text =
@@ -524,7 +524,7 @@ StepLines determinant_first(const StepMatrix& a, const QLocale& locale) {
   StepLines lines;
   lines.push_back(matrix_line(QStringLiteral("A (%1)").arg(size_text(a.rows, a.cols)), QStringLiteral("A"), a));
   StepLine exp;
-  exp.text = tr("Разложение по первому столбцу");
+  exp.text = StepView::tr("Разложение по первому столбцу");
   exp.children = [a, locale](const std::atomic<bool>& cancel) {
     return determinant_expansion(a, QStringLiteral("A"), QStringLiteral("A"), locale, cancel);
   };
@@ -605,7 +605,7 @@ StepLines inverse_first(const StepMatrix& a, const QLocale& locale) {
   if (dst != Status::ok) return lines;
   if (d == 0.0f) {
     StepLine none;
-    none.text = tr("Обратная матрица не существует");
+    none.text = StepView::tr("Обратная матрица не существует");
     lines.push_back(none);
     return lines;
   }
@@ -616,7 +616,9 @@ StepLines inverse_first(const StepMatrix& a, const QLocale& locale) {
   auto cache = std::make_shared<CofactorCache>(a);
 
   StepLine cof;
-  cof.text = tr("Алгебраические дополнения A\u1d62\u2c7c = (\u22121)\u2071\u207a\u02b2 \u00b7 det M\u1d62\u2c7c");
+  cof.text = StepView::tr(
+      "Алгебраические дополнения A\u1d62\u2c7c = (\u2212"
+      "1)\u2071\u207a\u02b2 \u00b7 det M\u1d62\u2c7c");
   cof.latex = QStringLiteral("A_{ij} &= (-1)^{i+j} \\det M_{ij}");
   cof.children = [cache, locale](const std::atomic<bool>& cancel) {
     StepLines kids;
@@ -627,7 +629,7 @@ StepLines inverse_first(const StepMatrix& a, const QLocale& locale) {
     if (cancel.load()) return kids;
     StepMatrix cm{n, n, std::vector<float>(static_cast<std::size_t>(n) * n)};
     for (std::size_t k = 0; k < cm.values.size(); ++k) cm.values[k] = static_cast<float>(cf.sign[k]) * cf.minor_det[k];
-    kids.push_back(matrix_line(tr("Матрица алгебраических дополнений"), QStringLiteral("\\tilde{A}"), cm));
+    kids.push_back(matrix_line(StepView::tr("Матрица алгебраических дополнений"), QStringLiteral("\\tilde{A}"), cm));
     for (int i = 0; i < n; ++i)
       for (int j = 0; j < n; ++j) {
         const std::size_t k = static_cast<std::size_t>(i) * n + j;
@@ -654,7 +656,8 @@ StepLines inverse_first(const StepMatrix& a, const QLocale& locale) {
           line.children = [a, i, j, name, lname, md, ovf, locale](const std::atomic<bool>&) {
             const StepMatrix minor = minor_of(a, i, j);
             StepLines g;
-            g.push_back(matrix_line(tr("Минор %1 (%2)").arg(name, size_text(minor.rows, minor.cols)), lname, minor));
+            g.push_back(
+                matrix_line(StepView::tr("Минор %1 (%2)").arg(name, size_text(minor.rows, minor.cols)), lname, minor));
             g.push_back(determinant_line(minor, name, lname, md, ovf, locale));
             return g;
           };
@@ -667,7 +670,7 @@ StepLines inverse_first(const StepMatrix& a, const QLocale& locale) {
   lines.push_back(cof);
 
   StepLine adj;
-  adj.text = tr("Присоединённая матрица adj A = (A\u1d62\u2c7c)\u1d40");
+  adj.text = StepView::tr("Присоединённая матрица adj A = (A\u1d62\u2c7c)\u1d40");
   adj.latex = QStringLiteral("\\operatorname{adj} A &= \\tilde{A}^{T}");
   adj.children = [cache](const std::atomic<bool>& cancel) {
     StepLines kids;
@@ -687,7 +690,7 @@ StepLines inverse_first(const StepMatrix& a, const QLocale& locale) {
   lines.push_back(adj);
 
   StepLine div;
-  div.text = tr("Деление на det A = %1: элемент A\u1d62\u2c7c / det A встаёт в строку j, столбец i")
+  div.text = StepView::tr("Деление на det A = %1: элемент A\u1d62\u2c7c / det A встаёт в строку j, столбец i")
                  .arg(number_text(d, locale));
   div.latex = QStringLiteral("(A^{-1})_{ji} &= A_{ij} / \\det A");
   div.holds_elements = true;
@@ -706,7 +709,7 @@ StepLines inverse_first(const StepMatrix& a, const QLocale& locale) {
         StepLine line;
         line.row = j;
         line.col = i;
-        line.text = tr("A%1 / det A = %2 / %3 = %4  \u2192  строка %5, столбец %6")
+        line.text = StepView::tr("A%1 / det A = %2 / %3 = %4  \u2192  строка %5, столбец %6")
                         .arg(index_text(i + 1, j + 1), number_text(cofactor, locale), factor(number_text(d, locale)),
                              number_text(ist == Status::ok ? inverse->at(j, i) : q, locale))
                         .arg(j + 1)
@@ -717,7 +720,7 @@ StepLines inverse_first(const StepMatrix& a, const QLocale& locale) {
                               latex_number(number_text(ist == Status::ok ? inverse->at(j, i) : q, locale)));
         line.value = ist == Status::ok ? inverse->at(j, i) : q;
         if (!std::isfinite(q) || cf.overflow[k]) {
-          line.text += QStringLiteral("   ") + tr("Переполнение!");
+          line.text += QStringLiteral("   ") + StepView::tr("Переполнение!");
           line.refusal = true;
           kids.push_back(line);
           return kids;
@@ -746,7 +749,7 @@ StepLines expression_first(const StepInput& in, const QLocale& locale, const std
   StepLines lines;
   MatrClass lib;
   StepLine head;
-  head.text = tr("Выражение: %1").arg(in.expression);
+  head.text = StepView::tr("Выражение: %1").arg(in.expression);
   lines.push_back(head);
   std::u16string s = in.expression.toStdU16String(), post;
   std::int16_t parsed = 0;
@@ -754,15 +757,15 @@ StepLines expression_first(const StepInput& in, const QLocale& locale, const std
   if (pst != Status::ok || parsed != 1) {
     StepLine bad;
     const QString why = expression_fault(in.expression);
-    bad.text =
-        tr("Ошибка в выражении!") + (why.isEmpty() ? QString() : QStringLiteral(" (") + why + QStringLiteral(")"));
+    bad.text = StepView::tr("Ошибка в выражении!") +
+               (why.isEmpty() ? QString() : QStringLiteral(" (") + why + QStringLiteral(")"));
     bad.refusal = true;
     lines.push_back(bad);
     return lines;
   }
   const QString postfix = QString::fromStdU16String(post);
   StepLine pl;
-  pl.text = tr("Постфиксная запись: %1").arg(postfix);
+  pl.text = StepView::tr("Постфиксная запись: %1").arg(postfix);
   lines.push_back(pl);
 
   std::vector<Value> stack;
@@ -783,17 +786,18 @@ StepLines expression_first(const StepInput& in, const QLocale& locale, const std
     const QString rname = QStringLiteral("R") + subscript(step);
     const QString rlatex = QStringLiteral("R_{%1}").arg(step);
     const QString what = QStringLiteral("%1: %2 = %3 (%4) %5 %6 (%7)")
-                             .arg(tr("Шаг %1").arg(step), rname, l.name, size_text(l.m.rows, l.m.cols), opt, r.name,
-                                  size_text(r.m.rows, r.m.cols));
+                             .arg(StepView::tr("Шаг %1").arg(step), rname, l.name, size_text(l.m.rows, l.m.cols), opt,
+                                  r.name, size_text(r.m.rows, r.m.cols));
     const bool fits = c == u'*' ? l.m.cols == r.m.rows : (l.m.rows == r.m.rows && l.m.cols == r.m.cols);
     if (!fits) {
       StepLine bad;
       bad.text =
           what + QStringLiteral(": ") +
           (c == u'*'
-               ? tr("столбцов у %1 %2, строк у %3 %4").arg(l.name).arg(l.m.cols).arg(r.name).arg(r.m.rows)
-               : tr("размеры %1 и %2 не совпадают").arg(size_text(l.m.rows, l.m.cols), size_text(r.m.rows, r.m.cols))) +
-          QStringLiteral(" \u2014 ") + tr("Ошибка размерности!");
+               ? StepView::tr("столбцов у %1 %2, строк у %3 %4").arg(l.name).arg(l.m.cols).arg(r.name).arg(r.m.rows)
+               : StepView::tr("размеры %1 и %2 не совпадают")
+                     .arg(size_text(l.m.rows, l.m.cols), size_text(r.m.rows, r.m.cols))) +
+          QStringLiteral(" \u2014 ") + StepView::tr("Ошибка размерности!");
       bad.refusal = true;
       lines.push_back(bad);
       return lines;
@@ -814,7 +818,7 @@ StepLines expression_first(const StepInput& in, const QLocale& locale, const std
     line.latex = QStringLiteral("%1 &= %2 %3 %4")
                      .arg(rlatex, l.latex, c == u'*' ? QStringLiteral("\\cdot") : QString(c), r.latex);
     if (st != Status::ok) {
-      line.text += QStringLiteral(": ") + tr("Переполнение!");
+      line.text += QStringLiteral(": ") + StepView::tr("Переполнение!");
       line.refusal = true;
     }
     Names nm;
@@ -833,7 +837,7 @@ StepLines expression_first(const StepInput& in, const QLocale& locale, const std
   }
   if (stack.empty()) return lines;
   const Value& top = stack.back();
-  lines.push_back(matrix_line(tr("Результат: %1 (%2)").arg(top.name, size_text(top.m.rows, top.m.cols)),
+  lines.push_back(matrix_line(StepView::tr("Результат: %1 (%2)").arg(top.name, size_text(top.m.rows, top.m.cols)),
                               QStringLiteral("C = ") + top.latex, top.m));
   lines.back().value = top.m.values.empty() ? std::optional<float>() : std::optional<float>(top.m.values[0]);
   return lines;
@@ -856,7 +860,7 @@ StepLines first_level(const StepInput& input, const QLocale& locale, const std::
                         : true;
   if (!sound(input.a) || (uses_b && !sound(input.b)) || !square || !fits) {
     StepLine bad;
-    bad.text = tr("Ошибка размерности!");
+    bad.text = StepView::tr("Ошибка размерности!");
     bad.refusal = true;
     return {bad};
   }

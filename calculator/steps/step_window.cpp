@@ -22,11 +22,10 @@
 #include <thread>
 
 #include "settings.h"
+#include "steps/step_texts.h"
 
 namespace tolvane::steps {
 namespace {
-
-QString tr(const char* text) { return QCoreApplication::translate("StepView", text); }
 
 // Matrices larger than this are drawn in part, with an ellipsis; the exports hold them whole.
 constexpr int kShownRows = 10;
@@ -38,9 +37,9 @@ QString matrix_accessible_text(const StepMatrix& m, const QLocale& locale) {
   for (int r = 0; r < shown; ++r) {
     QStringList cells;
     for (int c = 0; c < std::min(m.cols, kShownCols); ++c) cells << cell_text(m.at(r, c), locale);
-    rows << tr("строка %1: %2").arg(r + 1).arg(cells.join(QStringLiteral("; ")));
+    rows << StepView::tr("строка %1: %2").arg(r + 1).arg(cells.join(QStringLiteral("; ")));
   }
-  return tr("матрица %1 на %2. ").arg(m.rows).arg(m.cols) + rows.join(QStringLiteral(". "));
+  return StepView::tr("матрица %1 на %2. ").arg(m.rows).arg(m.cols) + rows.join(QStringLiteral(". "));
 }
 
 // Draws a line's text and, under it, its matrix as a small grid of right-aligned cells.
@@ -109,7 +108,7 @@ class StepDelegate : public QStyledItemDelegate {
     }
     if (m->rows > kShownRows)
       painter->drawText(QRect(x0 + 8, y + rows * line, total, line), Qt::AlignLeft,
-                        tr("\u22ee (показано %1 из %2 строк)").arg(rows).arg(m->rows));
+                        StepView::tr("\u22ee (показано %1 из %2 строк)").arg(rows).arg(m->rows));
     painter->restore();
   }
 
@@ -246,7 +245,7 @@ void StepTreeModel::start(Node* n, ChildBuilder builder) {
   auto wait = std::make_unique<Node>();
   wait->parent = n;
   wait->placeholder = true;
-  wait->line.text = tr("вычисляется\u2026");
+  wait->line.text = StepView::tr("вычисляется\u2026");
   n->kids.push_back(std::move(wait));
   endInsertRows();
   // The job owns all the work touches; a cancelled job's result is simply never read.
@@ -423,9 +422,9 @@ StepWindow::StepWindow(QWidget* parent)
   setAttribute(Qt::WA_DeleteOnClose, false);
   auto* layout = new QVBoxLayout(this);
   auto* buttons = new QHBoxLayout;
-  auto* copy_text_button = new QPushButton(tr("Копировать как текст"), this);
-  auto* copy_latex_button = new QPushButton(tr("Копировать как LaTeX"), this);
-  auto* save_button = new QPushButton(tr("Сохранить\u2026"), this);
+  auto* copy_text_button = new QPushButton(StepView::tr("Копировать как текст"), this);
+  auto* copy_latex_button = new QPushButton(StepView::tr("Копировать как LaTeX"), this);
+  auto* save_button = new QPushButton(StepView::tr("Сохранить\u2026"), this);
   for (QPushButton* b : {copy_text_button, copy_latex_button, save_button}) {
     b->setAutoDefault(false);
     b->setAccessibleName(b->text());
@@ -441,7 +440,7 @@ StepWindow::StepWindow(QWidget* parent)
   tree_->setItemDelegate(new StepDelegate(tree_));
   tree_->setUniformRowHeights(false);
   tree_->setExpandsOnDoubleClick(true);
-  tree_->setAccessibleName(tr("Ход решения"));
+  tree_->setAccessibleName(StepView::tr("Ход решения"));
   tree_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
   tree_->header()->setStretchLastSection(false);
   tree_->installEventFilter(this);
@@ -470,9 +469,10 @@ void StepWindow::mark_stale() {
 }
 
 void StepWindow::update_title() {
-  QString title = tr("Ход решения");
+  QString title = StepView::tr("Ход решения");
   if (stale_)
-    title += QStringLiteral(" \u2014 ") + tr("шаги предыдущего нажатия «=»; новые появятся после следующего «=»");
+    title +=
+        QStringLiteral(" \u2014 ") + StepView::tr("шаги предыдущего нажатия «=»; новые появятся после следующего «=»");
   setWindowTitle(title);
 }
 
@@ -509,8 +509,8 @@ void StepWindow::level_ready(const QModelIndex& parent) {
 
 ExportDocument StepWindow::document() const {
   ExportDocument doc;
-  doc.title = tr("Ход решения: %1").arg(subject_);
-  if (stale_) doc.title += QStringLiteral(" (") + tr("шаги предыдущего нажатия «=»") + QStringLiteral(")");
+  doc.title = StepView::tr("Ход решения: %1").arg(subject_);
+  if (stale_) doc.title += QStringLiteral(" (") + StepView::tr("шаги предыдущего нажатия «=»") + QStringLiteral(")");
   doc.lines = model_->export_nodes();
   return doc;
 }
@@ -529,8 +529,9 @@ std::optional<QString> StepWindow::save_to(const QString& path) const {
 
 void StepWindow::save() {
   QString filter;
-  const QString path = QFileDialog::getSaveFileName(this, tr("Сохранить ход решения"), QString(),
-                                                    tr("Текст (*.txt);;LaTeX (*.tex);;HTML (*.html)"), &filter);
+  const QString path =
+      QFileDialog::getSaveFileName(this, StepView::tr("Сохранить ход решения"), QString(),
+                                   StepView::tr("Текст (*.txt);;LaTeX (*.tex);;HTML (*.html)"), &filter);
   if (path.isEmpty()) return;
   QString target = path;
   if (QFileInfo(target).suffix().isEmpty()) {
@@ -539,7 +540,7 @@ void StepWindow::save() {
     else target += QStringLiteral(".txt");
   }
   if (const std::optional<QString> why = save_to(target))
-    QMessageBox::warning(this, tr("Ход решения"), tr("Файл не сохранён: %1").arg(*why));
+    QMessageBox::warning(this, StepView::tr("Ход решения"), StepView::tr("Файл не сохранён: %1").arg(*why));
 }
 
 void StepWindow::closeEvent(QCloseEvent* event) {

@@ -59,7 +59,7 @@ cp "$quorril_dll" "$stage/"
 cp "$qt/plugins/platforms/qwindows.dll" "$stage/platforms/"
 cp "$qt/plugins/styles/qwindowsvistastyle.dll" "$stage/styles/"
 # Qt's own texts in Russian (the context menus of text fields, the buttons of Qt's dialogs), from
-# Debian's qt6-translations-l10n; tolvane.exe loads them when Windows' language is Russian.
+# Debian's qt6-translations-l10n; tolvane.exe loads them when its window is Russian.
 qt_ru=/usr/share/qt6/translations/qtbase_ru.qm
 [ -f "$qt_ru" ] || fail "$qt_ru is missing (Debian's qt6-translations-l10n)"
 cp "$qt_ru" "$stage/translations/"

@@ -130,12 +130,14 @@ timeout 60 wine start "$(winepath -w "$shortcut" 2>/dev/null)" >"$scratch/tolvan
   { cat "$scratch/tolvane.log" >&2; fail "wine start of the shortcut failed"; }
 # The window is found by its class, which Wine takes from the program's name, and its title is read from
 # _NET_WM_NAME, which is UTF-8 whatever the locale: Wine writes WM_NAME in the locale's character set, which under
-# the POSIX locale of a system where none is set has no Cyrillic letters.
-title='Операции  с матрицами'
+# the POSIX locale of a system where none is set has no Cyrillic letters. The title is Russian or English, as
+# the display language Wine makes of the locale (English where none is set) chooses.
+title='Операции  с матрицами" or "Matrix operations'
 tolvane_window() {
-  local id
+  local id name
   for id in $(xdotool search --onlyvisible --classname '^tolvane\.exe$' 2>/dev/null); do
-    [ "$(xdotool getwindowname "$id" 2>/dev/null)" = "$title" ] && { echo "$id"; return 0; }
+    name=$(xdotool getwindowname "$id" 2>/dev/null)
+    [ "$name" = 'Операции  с матрицами' ] || [ "$name" = 'Matrix operations' ] && { echo "$id"; return 0; }
   done
   return 1
 }
