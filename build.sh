@@ -36,8 +36,6 @@ packages_test+=(python3-numpy python3-scipy)
 packages_test+=(diffoscope-minimal locales)
 # pdflatex compiles the step view's LaTeX export in its test.
 packages_test+=(texlive-latex-base)
-# Qt's own texts (file dialogs, standard buttons) in the window's language.
-packages_test+=(qt6-translations-l10n)
 packages_wayland=(weston qt6-wayland)
 packages_package=("${packages_window[@]}" "${packages_debian[@]}")
 # The Windows build: MinGW-w64, Wine with its fonts, NSIS, the icon tools, and an X server for Wine.
