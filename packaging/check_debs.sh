@@ -83,10 +83,12 @@ done
 
 # The library: soname, shlibs and symbols files, trigger, multiarch.
 dpkg-deb --ctrl-tarfile "$lib_deb" | tar -xO ./shlibs >"$work/shlibs" || fail "libquorril1 has no shlibs file"
-grep -qx "libquorril $major libquorril1 (>= 1.0.0)" "$work/shlibs" || fail "libquorril1's shlibs file says: $(cat "$work/shlibs")"
+grep -qx "libquorril $major libquorril1 (>= 1.1.0)" "$work/shlibs" || fail "libquorril1's shlibs file says: $(cat "$work/shlibs")"
 dpkg-deb --ctrl-tarfile "$lib_deb" | tar -xO ./symbols >"$work/symbols" || fail "libquorril1 has no symbols file"
-[ "$(grep -c '^ _ZN7quorril9MatrClass[0-9A-Za-z_]*@Base 1\.0\.0$' "$work/symbols")" -eq 9 ] ||
-  fail "libquorril1's symbols file does not list the nine methods: $(cat "$work/symbols")"
+# The nine methods of 1.0.0, and the two that 1.1.0 added.
+[ "$(grep -c '^ _ZN7quorril9MatrClass[0-9A-Za-z_]*@Base 1\.0\.0$' "$work/symbols")" -eq 9 ] &&
+  [ "$(grep -c '^ _ZN7quorril9MatrClass[0-9A-Za-z_]*@Base 1\.1\.0$' "$work/symbols")" -eq 2 ] ||
+  fail "libquorril1's symbols file does not list the nine methods of 1.0.0 and the two of 1.1.0: $(cat "$work/symbols")"
 dpkg-deb --ctrl-tarfile "$lib_deb" | tar -xO ./triggers >"$work/triggers" || fail "libquorril1 has no triggers file"
 grep -qx 'activate-noawait ldconfig' "$work/triggers" || fail "libquorril1 does not activate the ldconfig trigger"
 for deb in "$lib_deb" "$dev_deb"; do
