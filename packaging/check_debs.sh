@@ -97,11 +97,12 @@ done
 
 # Dependencies: the program on the library package (through its shlibs) and on Qt; the headers on this very library.
 depends_names() { dpkg-deb -f "$1" Depends | tr ',' '\n' | sed 's/|.*//; s/^[[:space:]]*//; s/[[:space:]]*$//'; }
-for dep in "libquorril1 (>= 1.0.0)" libqt6core6 libqt6widgets6 libstdc++6 libc6 fonts-dejavu-core; do
+# The program calls methods that the library added in 1.1.0, so its symbols file asks for that version.
+for dep in "libquorril1 (>= 1.1.0)" libqt6core6 libqt6widgets6 libstdc++6 libc6 fonts-dejavu-core; do
   depends_names "$tolvane_deb" | sed 's/ (.*)$//' | grep -qxF "${dep% (*}" || fail "tolvane does not depend on $dep"
 done
-depends_names "$tolvane_deb" | grep -qxF "libquorril1 (>= 1.0.0)" ||
-  fail "tolvane's dependency on libquorril1 is not (>= 1.0.0): $(dpkg-deb -f "$tolvane_deb" Depends)"
+depends_names "$tolvane_deb" | grep -qxF "libquorril1 (>= 1.1.0)" ||
+  fail "tolvane's dependency on libquorril1 is not (>= 1.1.0): $(dpkg-deb -f "$tolvane_deb" Depends)"
 depends_names "$dev_deb" | grep -qxF "libquorril1 (= $version)" ||
   fail "libquorril-dev does not depend on libquorril1 (= $version): $(dpkg-deb -f "$dev_deb" Depends)"
 

@@ -193,6 +193,21 @@ TEST(StepTexts, RefusalsSayWhere) {
       first_level({Operation::expression, matrix(1, 1, {1}), matrix(1, 1, {1}), QString(40000, u'A')}, kRu, kGo);
   EXPECT_TRUE(too_long.back().text.contains(QStringLiteral("слишком длинное"))) << too_long.back().text.toStdString();
 
+  // A finite determinant whose second cofactor's minor leaves the float range (1e20 · 1e20): the
+  // cofactors stop there, as obrat_matr does, and no adjugate is shown.
+  const StepLines inv =
+      first_level({Operation::inverse, matrix(3, 3, {1, 0, 0, 1e20f, 1, 0, 0, 0, 1e20f}), {}, {}}, kRu, kGo);
+  const StepLines cofactors = open(*find(inv, QStringLiteral("Алгебраические")));
+  ASSERT_EQ(cofactors.size(), 3u);  // the matrix of cofactors, A₁₁, and A₁₂ where it stopped
+  EXPECT_FALSE(cofactors[1].refusal);
+  EXPECT_TRUE(cofactors[2].refusal);
+  EXPECT_TRUE(cofactors[2].text.startsWith(QStringLiteral("A₁₂"))) << cofactors[2].text.toStdString();
+  const StepLines adjugate = open(*find(inv, QStringLiteral("Присоединённая")));
+  ASSERT_EQ(adjugate.size(), 1u);
+  EXPECT_TRUE(adjugate[0].refusal);
+  EXPECT_EQ(open(*find(inv, QStringLiteral("Деление"))).back().row, 1);  // b(2, 1) is where obrat_matr stops
+  EXPECT_TRUE(inv.back().refusal);
+
   const StepLines none = first_level({Operation::inverse, matrix(2, 2, {1, 2, 2, 4}), {}, {}}, kRu, kGo);
   EXPECT_EQ(none.back().text, QStringLiteral("Обратная матрица не существует"));
 }
