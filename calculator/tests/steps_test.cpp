@@ -505,6 +505,11 @@ TEST(StepWindowTest, LargeCasesNeverBlockAndFocusFindsTheElement) {
   ASSERT_NE(line, nullptr);
   EXPECT_EQ(line->row, 120);
   EXPECT_EQ(line->col, 33);
+  // and its terms are open: 181 of them, the last one's running sum the element's value.
+  const QModelIndex element = w->tree()->currentIndex();
+  ASSERT_TRUE(w->tree()->isExpanded(element));
+  ASSERT_EQ(w->model()->rowCount(element), 181);
+  EXPECT_EQ(bits(*w->model()->line(w->model()->index(180, 0, element))->value), bits(*line->value));
   // The inverse opens its divisions at the element's landing place.
   show_steps({Operation::inverse, matrix(2, 2, {4, 7, 2, 6}), {}, {}}, &main, std::pair{1, 0});
   ASSERT_TRUE(w->model()->wait_idle(5000));
