@@ -26,19 +26,7 @@ using quorril::MatrClass;
 using quorril::Status;
 
 // Without optimisation and under the sanitizers the largest orders take minutes.
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-#define QUORRIL_TEST_SANITIZED 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define QUORRIL_TEST_SANITIZED 1
-#endif
-#if defined(QUORRIL_TEST_SANITIZED) || !defined(NDEBUG)
-constexpr bool kReduced = true;
-#else
-constexpr bool kReduced = false;
-#endif
+using quorril::testing::kReduced;
 
 enum class Which { first_column, all };
 
