@@ -33,10 +33,6 @@ namespace {
 // (the menus), and neither the text boxes nor the grids bind it, so it works wherever the focus is.
 const QKeySequence kStepsKey(Qt::Key_F9);
 
-QString steps_menu_text() {
-  return texts::steps_entry() + QLatin1Char('\t') + kStepsKey.toString(QKeySequence::NativeText);
-}
-
 steps::Operation step_operation(Operation operation) {
   switch (operation) {
     case Operation::addition: return steps::Operation::sum;
@@ -146,7 +142,7 @@ void Form1::install_steps() {
   }));
 
   menus_->add_result_entry(
-      steps_menu_text(), [this] { open_steps(); }, [this] { return steps_available(); });
+      texts::steps_entry(), [this] { open_steps(); }, [this] { return steps_available(); }, kStepsKey);
 
   // The determinant panel's menu (right click, the Menu key, Shift+F10): its copy does what Ctrl+C
   // does there.
@@ -158,7 +154,8 @@ void Form1::install_steps() {
     QObject::connect(copy, &QAction::triggered, &menu, [&value] {
       QGuiApplication::clipboard()->setText(value.hasSelectedText() ? value.selectedText() : value.text());
     });
-    QAction* steps = menu.addAction(steps_menu_text());
+    QAction* steps = menu.addAction(texts::steps_entry());
+    show_shortcut(*steps, kStepsKey);
     steps->setEnabled(steps_available());
     QObject::connect(steps, &QAction::triggered, &menu,
                      [this] { platform::fire(std::function<void()>([this] { open_steps(); })); });

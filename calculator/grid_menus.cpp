@@ -156,8 +156,15 @@ std::optional<MatrixId> GridMenus::which_of(QObject* watched) const {
 
 bool GridMenus::take_focus(MatrixId which) { return platform::take_focus_as_click(grid(which)); }
 
-void GridMenus::add_result_entry(const QString& text, std::function<void()> run, std::function<bool()> enabled) {
-  result_entries_.push_back({text, std::move(run), std::move(enabled)});
+void show_shortcut(QAction& action, const QKeySequence& key) {
+  action.setShortcut(key);
+  action.setShortcutContext(Qt::WidgetShortcut);
+  action.setShortcutVisibleInContextMenu(true);
+}
+
+void GridMenus::add_result_entry(const QString& text, std::function<void()> run, std::function<bool()> enabled,
+                                 const QKeySequence& shortcut) {
+  result_entries_.push_back({text, std::move(run), std::move(enabled), shortcut});
 }
 
 void GridMenus::fill_menu(MatrixId which, QMenu& menu) {
@@ -176,7 +183,10 @@ void GridMenus::fill_menu(MatrixId which, QMenu& menu) {
       texts::save_entry(), [this, which] { save(which); }, input || (actions_.result_shown && actions_.result_shown()));
   if (input) add(texts::clear_entry(), [this, which] { actions_.clear(which); });
   if (!input) {
-    for (const ResultEntry& entry : result_entries_) add(entry.text, entry.run, !entry.enabled || entry.enabled());
+    for (const ResultEntry& entry : result_entries_) {
+      QAction* action = add(entry.text, entry.run, !entry.enabled || entry.enabled());
+      if (!entry.shortcut.isEmpty()) show_shortcut(*action, entry.shortcut);
+    }
   }
 }
 

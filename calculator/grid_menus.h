@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QKeySequence>
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -9,6 +10,7 @@
 
 #include "platform/matrix_files.h"
 
+class QAction;
 class QMenu;
 class QPoint;
 class QWidget;
@@ -23,6 +25,11 @@ class FlexGrid;
 enum class MatrixId { a, b, result };
 
 // What the entries of the grids' menus do; the window gives them.
+// Shows key beside a context menu entry, as a shortcut rather than as part of its text, so that the
+// entry's text (and what a screen reader reads) stays the entry's name. The key is bound elsewhere,
+// for the whole window; the entry's own binding is limited to the open menu.
+void show_shortcut(QAction& action, const QKeySequence& key);
+
 struct GridActions {
   std::function<void(MatrixId)> copy;
   std::function<void(MatrixId)> paste;                      // A and B
@@ -45,7 +52,8 @@ class GridMenus : public QObject {
   // "Сохранить как…", "Очистить"; the result "Копировать", "Сохранить как…" and the added ones.
   void fill_menu(MatrixId which, QMenu& menu);
   // An entry appended to the result grid's menu, enabled while `enabled` says so (always without it).
-  void add_result_entry(const QString& text, std::function<void()> run, std::function<bool()> enabled = {});
+  void add_result_entry(const QString& text, std::function<void()> run, std::function<bool()> enabled = {},
+                        const QKeySequence& shortcut = {});
 
   // The dialogs that ask for a file: a path to open (empty: cancelled), a path and format to save
   // (nothing: cancelled). Both start in the last folder used. Tests put their own answers here.
@@ -76,6 +84,7 @@ class GridMenus : public QObject {
     QString text;
     std::function<void()> run;
     std::function<bool()> enabled;
+    QKeySequence shortcut;  // shown beside the text; the key itself is bound by the window
   };
 
   platform::FlexGrid& grid(MatrixId which) const;

@@ -2,11 +2,11 @@
 
 #include <QCoreApplication>
 #include <QStringList>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <mutex>
 #include <string>
-#include <thread>
 
 #include "platform/conversions.h"
 #include "quorril/matr_class.h"
@@ -89,17 +89,14 @@ QString minor_latex(const QString& parent, int row) {
   return inner + QStringLiteral(",") + index_latex(row, 1) + QStringLiteral("}");
 }
 
-// Runs body(0..count-1) on up to threads threads, each taking the next index; stops taking new
-// indices once cancel is set.
-void parallel_for(int count, int threads, const std::atomic<bool>& cancel, const std::function<void(int)>& body) {
-  std::atomic<int> next{0};
-  auto run = [&] {
-    for (int i = next++; i < count && !cancel.load(); i = next++) body(i);
-  };
-  std::vector<std::thread> pool;
-  for (int k = 1; k < std::min(threads, count); ++k) pool.emplace_back(run);
-  run();
-  for (std::thread& t : pool) t.join();
+// Where a library call that writes minors' determinants into c in order stopped: the element that
+// holds the value that left the float range (the ones after it are not written), or count when the
+// call succeeded.
+std::size_t minors_stop(Status status, const FlatMatrix& c, std::size_t count) {
+  if (status == Status::ok) return count;
+  for (std::size_t k = 0; k < count; ++k)
+    if (!std::isfinite(c[k])) return k;
+  return 0;  // failed before writing: no minor can be used
 }
 
 // The determinant line of a matrix: "det NAME = value", opening into its expansion.
@@ -186,23 +183,31 @@ StepLines determinant_expansion(const StepMatrix& m, const QString& name, const 
     lines.push_back(line);
     return lines;
   }
-  // The n minors and their determinants first, on several threads when they are large (the library
-  // keeps no state, so calls on separate objects run side by side); the sum then goes term by term.
+  // The n minors (each is shown) and their determinants first, all of these in one library call that
+  // gives det_matr's bits for every minor at about the cost of one determinant; the sum then goes
+  // term by term.
   std::vector<StepMatrix> minors(static_cast<std::size_t>(n));
   std::vector<std::int16_t> signs(static_cast<std::size_t>(n), 1);
   std::vector<float> dets(static_cast<std::size_t>(n), 0.0f);
   std::vector<Status> cut(static_cast<std::size_t>(n), Status::ok), det_statuses(cut);
-  parallel_for(n, n >= 14 ? 4 : 1, cancel, [&](int i) {
-    MatrClass worker;
-    FlatMatrix t(static_cast<std::size_t>(n - 1) * (n - 1) + 1);
-    FlatMatrix source = a;
+  MatrClass lib;
+  FlatMatrix t(static_cast<std::size_t>(n - 1) * (n - 1) + 1);
+  for (int i = 0; i < n; ++i) {
     const auto i16 = static_cast<std::int16_t>(i);
-    cut[i] = worker.Mij(i16, 0, source, t, static_cast<std::int16_t>(n));
-    if (cut[i] == Status::ok) cut[i] = worker.zn(i16, 0, signs[i]);
-    if (cut[i] != Status::ok) return;
-    minors[i] = unflat(t, n - 1, n - 1);
-    det_statuses[i] = worker.det_matr(t, static_cast<std::int16_t>(n - 1), dets[i]);
-  });
+    cut[i] = lib.Mij(i16, 0, a, t, static_cast<std::int16_t>(n));
+    if (cut[i] == Status::ok) cut[i] = lib.zn(i16, 0, signs[i]);
+    if (cut[i] == Status::ok) minors[i] = unflat(t, n - 1, n - 1);
+  }
+  if (cancel.load()) return lines;
+  {
+    FlatMatrix c(static_cast<std::size_t>(n));
+    const Status st = lib.det_first_column_minors(a, c, static_cast<std::int16_t>(n));
+    const std::size_t stop = minors_stop(st, c, static_cast<std::size_t>(n));
+    for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i) {
+      dets[i] = c[i];
+      if (i >= stop) det_statuses[i] = st;  // the expansion stops at the first of these
+    }
+  }
   float s = 0.0f;
   QStringList terms, latex_terms;
   {
@@ -544,22 +549,21 @@ Cofactors cofactors(const StepMatrix& a, const std::atomic<bool>& cancel) {
   out.minor_det.assign(static_cast<std::size_t>(n) * n, 0.0f);
   out.sign.assign(out.minor_det.size(), 1);
   out.overflow.assign(out.minor_det.size(), 0);
-  // Row by row, on several threads for the large orders: each cofactor is an independent library call.
-  parallel_for(n, n >= 12 ? 4 : 1, cancel, [&](int i) {
-    MatrClass lib;
-    FlatMatrix fa = flat(a), t(static_cast<std::size_t>(std::max(n - 1, 0)) * std::max(n - 1, 0) + 1);
-    for (int j = 0; j < n; ++j) {
-      if (cancel.load()) return;
-      const std::size_t k = static_cast<std::size_t>(i) * n + j;
-      (void)lib.zn(static_cast<std::int16_t>(i), static_cast<std::int16_t>(j), out.sign[k]);
-      if (n == 1) {
-        out.minor_det[k] = 1.0f;
-        continue;
-      }
-      (void)lib.Mij(static_cast<std::int16_t>(i), static_cast<std::int16_t>(j), fa, t, static_cast<std::int16_t>(n));
-      out.overflow[k] = lib.det_matr(t, static_cast<std::int16_t>(n - 1), out.minor_det[k]) != Status::ok;
-    }
-  });
+  MatrClass lib;
+  for (int i = 0; i < n; ++i)
+    for (int j = 0; j < n; ++j)
+      (void)lib.zn(static_cast<std::int16_t>(i), static_cast<std::int16_t>(j),
+                   out.sign[static_cast<std::size_t>(i) * n + j]);
+  if (cancel.load()) return out;
+  // All n^2 minors' determinants in one library call, with obrat_matr's bits, in the order of the
+  // cofactors; one whose sums leave the float range ends it, and it and those after it are marked.
+  FlatMatrix fa = flat(a), c(out.minor_det.size());
+  const Status st = lib.cofactor_dets(fa, c, static_cast<std::int16_t>(n));
+  const std::size_t stop = minors_stop(st, c, out.minor_det.size());
+  for (std::size_t k = 0; k < out.minor_det.size(); ++k) {
+    out.minor_det[k] = c[k];
+    out.overflow[k] = k >= stop;
+  }
   return out;
 }
 
@@ -678,6 +682,11 @@ StepLines inverse_first(const StepMatrix& a, const QLocale& locale) {
     const std::shared_ptr<const Cofactors> cfp = cache->get(cancel);
     const Cofactors& cf = *cfp;
     if (cancel.load()) return kids;
+    // A cofactor that left the float range leaves no adjugate to show.
+    if (std::find(cf.overflow.begin(), cf.overflow.end(), 1) != cf.overflow.end()) {
+      kids.push_back(overflow_line(QStringLiteral("adj A")));
+      return kids;
+    }
     StepMatrix adjm{n, n, std::vector<float>(static_cast<std::size_t>(n) * n)};
     for (int i = 0; i < n; ++i)
       for (int j = 0; j < n; ++j)

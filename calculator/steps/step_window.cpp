@@ -484,7 +484,9 @@ void StepWindow::level_ready(const QModelIndex& parent) {
       const QModelIndex i = model_->index(r, 0, parent);
       const StepLine* l = model_->line(i);
       if (l->row == focus_->first && l->col == focus_->second) {
+        // The element's own steps (a product element's terms) are what was asked for: open them too.
         tree_->setCurrentIndex(i);
+        if (l->children) tree_->expand(i);
         tree_->scrollTo(i);
         focus_.reset();
         return;

@@ -86,7 +86,12 @@ class GridFilesTest : public WindowFixture {
       poll.stop();
       QAction* chosen = nullptr;
       for (QAction* action : menu->actions()) {
-        entries << action->text() + (action->isEnabled() ? QString() : QStringLiteral(" (off)"));
+        // The text alone is the entry's name; a shortcut shown beside it is written after a tab.
+        const bool key_shown = !action->shortcut().isEmpty() && action->isShortcutVisibleInContextMenu();
+        entries << action->text() +
+                       (key_shown ? QStringLiteral("\t") + action->shortcut().toString(QKeySequence::NativeText)
+                                  : QString()) +
+                       (action->isEnabled() ? QString() : QStringLiteral(" (off)"));
         if (action->text() == trigger) chosen = action;
       }
       if (chosen != nullptr) {
@@ -145,7 +150,7 @@ TEST_F(GridFilesTest, TheResultsMenusOpenTheStepsAndThePanelsCopyIsItsCtrlC) {
   const auto view = [this] { return window()->findChild<steps::StepWindow*>(); };
   fillMatrix("Grid1", {{"1", "2"}, {"3", "4"}});
   pressEquals();
-  menuShownBy([&] { rightClick("Grid3", 1, 1); }, "Ход решения…\tF9");
+  menuShownBy([&] { rightClick("Grid3", 1, 1); }, "Ход решения…");
   ASSERT_NE(view(), nullptr);
   EXPECT_TRUE(view()->isVisible());
   view()->close();
@@ -162,7 +167,7 @@ TEST_F(GridFilesTest, TheResultsMenusOpenTheStepsAndThePanelsCopyIsItsCtrlC) {
   QApplication::clipboard()->setText("stale");
   EXPECT_EQ(menuShownBy(rightClickPanel, "Копировать"), (QStringList{"Копировать", "Ход решения…\tF9"}));
   EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("5"));
-  menuShownBy([&] { press(Qt::Key_F10, Qt::ShiftModifier); }, "Ход решения…\tF9");
+  menuShownBy([&] { press(Qt::Key_F10, Qt::ShiftModifier); }, "Ход решения…");
   ASSERT_TRUE(view()->isVisible());
   ASSERT_TRUE(view()->model()->wait_idle(5000));
   EXPECT_TRUE(export_text(view()->document(), QLocale()).contains(QStringLiteral("det A = 8 − 3 = 5")))

@@ -193,6 +193,21 @@ TEST(StepTexts, RefusalsSayWhere) {
       first_level({Operation::expression, matrix(1, 1, {1}), matrix(1, 1, {1}), QString(40000, u'A')}, kRu, kGo);
   EXPECT_TRUE(too_long.back().text.contains(QStringLiteral("слишком длинное"))) << too_long.back().text.toStdString();
 
+  // A finite determinant whose second cofactor's minor leaves the float range (1e20 · 1e20): the
+  // cofactors stop there, as obrat_matr does, and no adjugate is shown.
+  const StepLines inv =
+      first_level({Operation::inverse, matrix(3, 3, {1, 0, 0, 1e20f, 1, 0, 0, 0, 1e20f}), {}, {}}, kRu, kGo);
+  const StepLines cofactors = open(*find(inv, QStringLiteral("Алгебраические")));
+  ASSERT_EQ(cofactors.size(), 3u);  // the matrix of cofactors, A₁₁, and A₁₂ where it stopped
+  EXPECT_FALSE(cofactors[1].refusal);
+  EXPECT_TRUE(cofactors[2].refusal);
+  EXPECT_TRUE(cofactors[2].text.startsWith(QStringLiteral("A₁₂"))) << cofactors[2].text.toStdString();
+  const StepLines adjugate = open(*find(inv, QStringLiteral("Присоединённая")));
+  ASSERT_EQ(adjugate.size(), 1u);
+  EXPECT_TRUE(adjugate[0].refusal);
+  EXPECT_EQ(open(*find(inv, QStringLiteral("Деление"))).back().row, 1);  // b(2, 1) is where obrat_matr stops
+  EXPECT_TRUE(inv.back().refusal);
+
   const StepLines none = first_level({Operation::inverse, matrix(2, 2, {1, 2, 2, 4}), {}, {}}, kRu, kGo);
   EXPECT_EQ(none.back().text, QStringLiteral("Обратная матрица не существует"));
 }
@@ -490,6 +505,11 @@ TEST(StepWindowTest, LargeCasesNeverBlockAndFocusFindsTheElement) {
   ASSERT_NE(line, nullptr);
   EXPECT_EQ(line->row, 120);
   EXPECT_EQ(line->col, 33);
+  // and its terms are open: 181 of them, the last one's running sum the element's value.
+  const QModelIndex element = w->tree()->currentIndex();
+  ASSERT_TRUE(w->tree()->isExpanded(element));
+  ASSERT_EQ(w->model()->rowCount(element), 181);
+  EXPECT_EQ(bits(*w->model()->line(w->model()->index(180, 0, element))->value), bits(*line->value));
   // The inverse opens its divisions at the element's landing place.
   show_steps({Operation::inverse, matrix(2, 2, {4, 7, 2, 6}), {}, {}}, &main, std::pair{1, 0});
   ASSERT_TRUE(w->model()->wait_idle(5000));

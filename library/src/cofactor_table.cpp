@@ -364,6 +364,29 @@ const std::vector<float>& CofactorExpansion::minors() {
   return minors_;
 }
 
+std::vector<float> CofactorExpansion::first_column_minors() const {
+  const int n = n_;
+  std::vector<float> column(static_cast<std::size_t>(n));
+  if (!minors_.empty()) {
+    for (int i = 0; i < n; ++i) column[static_cast<std::size_t>(i)] = minors_[static_cast<std::size_t>(i) * n];
+    return column;
+  }
+  if (table_ != nullptr) {
+    const std::uint32_t all = (std::uint32_t{1} << n) - 1;
+    for (int i = 0; i < n; ++i) column[static_cast<std::size_t>(i)] = table_[all ^ (1u << (n - 1 - i))];
+    return column;
+  }
+  // Too large for a table: each minor on its own.
+  const int m = n - 1;
+  std::vector<float> minor(static_cast<std::size_t>(m) * m);
+  for (int i = 0; i < n; ++i) {
+    cut_minor(a_.data(), n, i, 0, minor.data());
+    column[static_cast<std::size_t>(i)] =
+        expansion_determinant(minor.data(), m, std::min(max_table_order_, m), options_);
+  }
+  return column;
+}
+
 // Column j = 0 reads the determinant's table. For column j >= 1 the levels of n-j
 // rows and more change to column n-1-k; they are recomputed, lowest first, over the
 // levels below, which hold the determinant's values. So a table that served column

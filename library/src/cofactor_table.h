@@ -95,6 +95,10 @@ class CofactorExpansion {
   // minor[i*n + j]: the determinant of a without row i and column j; computed on
   // the first call, which also frees the determinant's table.
   const std::vector<float>& minors();
+  // minor[i]: the determinant of a without row i and column 0, the values the
+  // determinant's expansion multiplies. Read from the determinant's table, which
+  // holds them as its subsets of n-1 rows; computed one by one without a table.
+  std::vector<float> first_column_minors() const;
 
  private:
   void minors_from_table();

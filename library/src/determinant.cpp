@@ -18,6 +18,8 @@
 //    overflow of the minor's determinant, the index test of b and the store.
 //    When b is a itself, every write changes the matrix that the later minors
 //    are cut from, so each minor is then evaluated when it is reached.
+// det_first_column_minors and cofactor_dets take the same first steps and hand
+// out the minors' determinants that the two expansions above use.
 #include <cmath>
 #include <vector>
 
@@ -43,7 +45,54 @@ detail::CofactorExpansion expand(MatrClass& self, FlatMatrix& a, std::int16_t n,
   return detail::CofactorExpansion(a.data(), n);
 }
 
+// c(index) <- the determinant m of a minor of order n-1, which det_matr of that
+// minor gives with its bits: a minor of order 1 is its element's bits, a larger one
+// fails where its sums overflow (the value stays stored).
+void store_minor(FlatMatrix& c, std::int64_t index, float m, std::int16_t n) {
+  detail::at(c, index) = m;
+  if (n > 2 && !std::isfinite(m)) fail(Status::overflow);
+}
+
+// The common start of the two minor methods: (n-1)^2, then, for n >= 2, the
+// expansion's first minor. Returns false when there is nothing to write (n < 1);
+// order 1 writes the determinant of its empty minor, +1, as obrat_matr uses it.
+bool start_minors(FlatMatrix& a, FlatMatrix& c, std::int16_t n, std::int16_t& upper) {
+  const std::int16_t n1 = detail::sub16(n, 1);
+  upper = detail::mul16(n1, n1);
+  if (n < 1) return false;
+  if (n == 1) {
+    (void)detail::at(a, 0);
+    detail::at(c, 0) = 1.0f;
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
+
+Status MatrClass::det_first_column_minors(FlatMatrix& a, FlatMatrix& c, std::int16_t n) {
+  return detail::guarded([&] {
+    std::int16_t upper = 0;
+    if (!start_minors(a, c, n, upper)) return;
+    const std::vector<float> minors = expand(*this, a, n, upper).first_column_minors();
+    for (std::int16_t i = 0; i < n; ++i) store_minor(c, i, minors[static_cast<std::size_t>(i)], n);
+  });
+}
+
+Status MatrClass::cofactor_dets(FlatMatrix& a, FlatMatrix& c, std::int16_t n) {
+  return detail::guarded([&] {
+    std::int16_t upper = 0;
+    if (!start_minors(a, c, n, upper)) return;
+    detail::CofactorExpansion expansion = expand(*this, a, n, upper);
+    const std::vector<float>& minors = expansion.minors();
+    for (std::int16_t i = 0; i < n; ++i) {
+      for (std::int16_t j = 0; j < n; ++j) {
+        const std::int64_t k = std::int64_t{n} * i + j;
+        store_minor(c, k, minors[static_cast<std::size_t>(k)], n);
+      }
+    }
+  });
+}
 
 Status MatrClass::det_matr(FlatMatrix& a, std::int16_t n, float& result) {
   return detail::guarded([&] {

@@ -27,19 +27,7 @@ using quorril::Status;
 
 // The literal expansion is slow without optimisation and under the sanitizers:
 // run fewer of its larger cases there.
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-#define QUORRIL_TEST_SANITIZED 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define QUORRIL_TEST_SANITIZED 1
-#endif
-#if defined(QUORRIL_TEST_SANITIZED) || !defined(NDEBUG)
-constexpr bool kReduced = true;
-#else
-constexpr bool kReduced = false;
-#endif
+using quorril::testing::kReduced;
 
 // How many random matrices of order n to compare, full-size or reduced.
 int Count(int n, int full) {

@@ -11,7 +11,24 @@
 
 #include "quorril/flat_matrix.h"
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define QUORRIL_TEST_SANITIZED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define QUORRIL_TEST_SANITIZED 1
+#endif
+
 namespace quorril::testing {
+
+// True without optimisation and under the sanitizers, where the tests that compare
+// large orders run fewer or smaller cases.
+#if defined(QUORRIL_TEST_SANITIZED) || !defined(NDEBUG)
+inline constexpr bool kReduced = true;
+#else
+inline constexpr bool kReduced = false;
+#endif
 
 inline std::uint32_t Bits(float f) { return std::bit_cast<std::uint32_t>(f); }
 

@@ -306,7 +306,7 @@ def main():
     # as they take the focus, and chosen with the keys.
     key("Down", "Down")
     heard = wait_for("the menu's entries heard as they take the focus",
-                     lambda: (lambda items: items if items and items[-1].startswith("Ход решения…") else None)(
+                     lambda: (lambda items: items if items and items[-1] == "Ход решения…" else None)(
                          [e[2] for e in events if e[0].startswith("object:state-changed:focused")
                           and e[1] == "menu item"]))
     if heard[0] != "Копировать":

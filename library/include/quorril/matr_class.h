@@ -12,8 +12,8 @@ namespace quorril {
 // All matrix arithmetic and the expression language. The class keeps no state:
 // two objects, or two calls on one object, give the same result for the same
 // arguments, and calls from several threads at once do not interfere (the
-// determinant and the inverse of large orders start threads of their own for the
-// length of the call; QUORRIL_THREADS=N sets how many, 1 for none). Counts and
+// determinant, the inverse and their minors of large orders start threads of their
+// own for the length of the call; QUORRIL_THREADS=N sets how many, 1 for none). Counts and
 // indices are 16-bit with overflow detection; every output parameter (`result`)
 // is written only when the status is Status::ok. Matrices are row-major
 // FlatMatrix arrays of at least rows x columns elements, sizes rows first.
@@ -69,6 +69,30 @@ class QUORRIL_API MatrClass {
   [[nodiscard]] Status CalcPost(std::u16string& s, FlatMatrix& a, FlatMatrix& b, FlatMatrix& c, std::int16_t& na,
                                 std::int16_t& ma, std::int16_t& nb, std::int16_t& mb, std::int16_t& nc,
                                 std::int16_t& mc, std::int16_t& result);
+
+  // Since 1.1.0: the minors' determinants that det_matr and obrat_matr use, all at once.
+  // c(i) <- the determinant of the minor of the n x n matrix a without row i and
+  // column 0, for i = 0..n-1: the n values that det_matr multiplies in its
+  // expansion, each with the bits that Mij and det_matr give for that minor, at
+  // about the cost of one det_matr of a. c needs n elements; a is only read (c may
+  // be a: the minors are those of a as it was). Order 1 writes c(0) = 1, the
+  // determinant of the empty minor; orders below 1 write nothing, orders of 183 and
+  // more fail with Status::overflow as det_matr does. A minor of order
+  // 2 or more whose sums leave the float range fails the call with Status::overflow
+  // at its element: the value stays stored, the elements before it are written,
+  // those after it are not. A too short a fails before c is touched.
+  //   FlatMatrix a{2, 0, 1, 1, 3, 2, 1, 1, 2}, c(3);
+  //   matr.det_first_column_minors(a, c, 3);  // c = {4, -1, -3}: det a = 2*4 - 1*(-1) + 1*(-3)
+  [[nodiscard]] Status det_first_column_minors(FlatMatrix& a, FlatMatrix& c, std::int16_t n);
+  // c(n*i + j) <- the determinant of the minor of the n x n matrix a without row i
+  // and column j, for every i and j: the n*n values that obrat_matr divides (with
+  // the sign (-1)^(i+j)) by det a, with its bits, at about the cost of one
+  // obrat_matr. c needs n*n elements; a is only read (c may be a). Order 1 writes
+  // c(0) = 1, orders below 1 nothing; failures as det_first_column_minors, the
+  // elements written in the order of the cofactors, row i of a ascending.
+  //   FlatMatrix a{4, 7, 2, 6}, c(4);
+  //   matr.cofactor_dets(a, c, 2);  // c = {6, 2, 7, 4}
+  [[nodiscard]] Status cofactor_dets(FlatMatrix& a, FlatMatrix& c, std::int16_t n);
 };
 
 }  // namespace quorril
