@@ -141,9 +141,9 @@ QAccessibleInterface* accessible_with_role(const QString& class_name, QObject* o
     return new QAccessibleWidget(widget, QAccessible::Pane);
   // Looked for by the buttons' own class names, which come before Qt's button classes.
   if (auto* option = qobject_cast<OptionButton*>(widget))
-    return new ClickableAccessible(option, QAccessible::RadioButton, [option] { option->PressAsClick(); });
+    return new ClickableAccessible(option, QAccessible::RadioButton, [option] { option->press_as_click(); });
   if (auto* command = qobject_cast<CommandButton*>(widget))
-    return new ClickableAccessible(command, QAccessible::Button, [command] { command->PressAsClick(); });
+    return new ClickableAccessible(command, QAccessible::Button, [command] { command->press_as_click(); });
   return nullptr;
 }
 
