@@ -105,8 +105,8 @@ QString result_cells() { return tr("Результат"); }
 
 QString cell_name(const QString& matrix, int row, int col, const QString& text) {
   if (row == 0 && col == 0) return QString();
-  const QString row_name = tr("строка %1").arg(row);
-  const QString column_name = tr("столбец %1").arg(col);
+  QString row_name = tr("строка %1").arg(row);
+  QString column_name = tr("столбец %1").arg(col);
   if (col == 0) return row_name;
   if (row == 0) return column_name;
   return tr("%1, %2, %3: %4").arg(matrix, row_name, column_name, text);

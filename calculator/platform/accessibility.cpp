@@ -33,6 +33,9 @@ class NamerHolder : public QObject {
 const NamerHolder* namer_of(const QTableWidget& grid) {
   return grid.findChild<const NamerHolder*>(QLatin1String(kNamerName), Qt::FindDirectChildrenOnly);
 }
+NamerHolder* namer_of(QTableWidget& grid) {
+  return grid.findChild<NamerHolder*>(QLatin1String(kNamerName), Qt::FindDirectChildrenOnly);
+}
 
 QString header_name(const QTableWidget& grid, int row, int col) {
   const NamerHolder* holder = namer_of(grid);
@@ -185,7 +188,7 @@ QVariant GridCell::data(int role) const {
 }
 
 void name_grid_cells(QTableWidget& grid, CellNamer namer) {
-  delete const_cast<NamerHolder*>(namer_of(grid));
+  delete namer_of(grid);
   new NamerHolder(grid, std::move(namer));
   label_columns(grid, 0, grid.columnCount() - 1);
   label_rows(grid, 0, grid.rowCount() - 1);

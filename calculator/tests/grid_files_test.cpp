@@ -54,7 +54,7 @@ class GridFilesTest : public WindowFixture {
   }
 
   QString writeFile(const QString& name, const QByteArray& bytes) {
-    const QString path = dir_.filePath(name);
+    QString path = dir_.filePath(name);
     QFile file(path);
     EXPECT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(bytes);
