@@ -144,8 +144,8 @@ void Form1::create_controls() {
       {Label1, texts::sizes_caption()},
   };
   for (const auto& [label, caption] : captions) label->SetCaption(caption);
-  Command1->FitCaption();
-  for (OptionButton* option : {Option1, Option2, Option3, Option4, Option5, Option6}) option->FitCaption();
+  Command1->fit_caption();
+  for (OptionButton* option : {Option1, Option2, Option3, Option4, Option5, Option6}) option->fit_caption();
 
   TextExpr->setMaxLength(30);
   TextExpr->SetText(QStringLiteral("A+B*A-B"));

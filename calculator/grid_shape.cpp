@@ -15,20 +15,20 @@ constexpr std::int16_t kRowHeight = 300;
 
 }  // namespace
 
-void shape_grid(platform::FlexGrid& c, std::int16_t n, std::int16_t m, std::int16_t width) {
+void shape_grid(platform::FlexGrid& grid, std::int16_t n, std::int16_t m, std::int16_t width) {
   using platform::integer_to_text;
-  platform::FlexGrid::Batch batch(c);
-  c.SetRows(platform::add16(n, 1));
-  c.SetCols(platform::add16(m, 1));
-  c.SetColWidth(-1, width);
-  c.SetColWidth(0, kHeaderWidth);
-  c.SetRowHeight(-1, kRowHeight);
-  for (std::int16_t i = 1; i <= n; i = platform::add16(i, 1)) c.SetTextMatrix(i, 0, integer_to_text(i));
-  for (std::int16_t j = 1; j <= m; j = platform::add16(j, 1)) c.SetTextMatrix(0, j, integer_to_text(j));
+  platform::FlexGrid::Batch batch(grid);
+  grid.SetRows(platform::add16(n, 1));
+  grid.SetCols(platform::add16(m, 1));
+  grid.SetColWidth(-1, width);
+  grid.SetColWidth(0, kHeaderWidth);
+  grid.SetRowHeight(-1, kRowHeight);
+  for (std::int16_t i = 1; i <= n; i = platform::add16(i, 1)) grid.SetTextMatrix(i, 0, integer_to_text(i));
+  for (std::int16_t j = 1; j <= m; j = platform::add16(j, 1)) grid.SetTextMatrix(0, j, integer_to_text(j));
   const QString zero = QStringLiteral("0");
   for (std::int16_t i = 1; i <= n; i = platform::add16(i, 1)) {
     for (std::int16_t j = 1; j <= m; j = platform::add16(j, 1)) {
-      if (c.TextMatrix(i, j).isEmpty()) c.SetTextMatrix(i, j, zero);
+      if (grid.TextMatrix(i, j).isEmpty()) grid.SetTextMatrix(i, j, zero);
     }
   }
 }

@@ -11,8 +11,9 @@ OperationChooser::OperationChooser(const Buttons& buttons, std::function<void(Op
     : buttons_(buttons), chosen_(std::move(chosen)) {}
 
 void OperationChooser::connect(platform::HandlerScope& handlers) {
-  for (std::size_t n = 0; n < buttons_.size(); ++n)
-    handlers.connect(buttons_[n]->Click, [this, operation = operation_of(n)] { clicked(operation); });
+  std::size_t n = 0;
+  for (platform::OptionButton* button : buttons_)
+    handlers.connect(button->Click, [this, operation = operation_of(n++)] { clicked(operation); });
 }
 
 void OperationChooser::clicked(Operation operation) { chosen_(operation); }

@@ -70,7 +70,7 @@ void ResultPanel::show_matrix(const PressRecord& press) {
     }
   }
   // Each new result is shown from its start, whatever was in view before.
-  grid_.ShowFromStart();
+  grid_.show_from_start();
   grid_.SetVisible(true);
   platform::notify_cells_changed(grid_);
   grid_.setAccessibleDescription(result_description(grid_));  // raises DescriptionChanged

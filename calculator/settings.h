@@ -8,6 +8,11 @@
 
 namespace tolvane {
 
-inline QSettings settings() { return QSettings(QStringLiteral("Tolvane"), QStringLiteral("Tolvane")); }
+// In the system's own format (the registry on Windows, ~/.config/Tolvane/Tolvane.conf on Linux), unless
+// a test has chosen another default format and location for its process.
+inline QSettings settings() {
+  return QSettings(QSettings::defaultFormat(), QSettings::UserScope, QStringLiteral("Tolvane"),
+                   QStringLiteral("Tolvane"));
+}
 
 }  // namespace tolvane

@@ -110,8 +110,8 @@ QString result_cells() { return Tolvane::tr("Результат"); }
 
 QString cell_name(const QString& matrix, int row, int col, const QString& text) {
   if (row == 0 && col == 0) return QString();
-  const QString row_name = Tolvane::tr("строка %1").arg(row);
-  const QString column_name = Tolvane::tr("столбец %1").arg(col);
+  QString row_name = Tolvane::tr("строка %1").arg(row);
+  QString column_name = Tolvane::tr("столбец %1").arg(col);
   if (col == 0) return row_name;
   if (row == 0) return column_name;
   return Tolvane::tr("%1, %2, %3: %4").arg(matrix, row_name, column_name, text);

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs clang-tidy 14 with the checks of .clang-tidy over every source of a build made with clang, and fails
-# on any finding. It takes minutes (the Qt headers are parsed once per source), so the test command
-# leaves it out; run it before a change that touches many files.
+# on any finding. It takes minutes (the Qt headers are parsed once per source: 13.5 min on 2 cores, 2.3 min
+# on 15), so the test command leaves it out; run it before a change that touches many files.
 #   tools/check_tidy.sh [build dir, default build/clang] [jobs]
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -330,7 +330,7 @@ BENCHMARK(BM_SizeField)->ArgName("grow")->Arg(1)->Arg(0)->UseManualTime()->Unit(
 // dense matrix of elements -9..9 without zeros: the library does its full work
 // (no zero shortcuts, no early overflow), the determinant stays finite and the
 // matrix has an inverse, so the inverse is shown in the result grid.
-void OrderBoundPress(benchmark::State& state, tolvane::Operation operation, int order) {
+void order_bound_press(benchmark::State& state, tolvane::Operation operation, int order) {
   const Matrix a = random_matrix(order, order, -9, 9, true, 7919u * static_cast<std::uint32_t>(order) + 17u);
   Window w;
   w.click(operation == tolvane::Operation::determinant ? "Option4" : "Option5");
@@ -351,10 +351,10 @@ void OrderBoundPress(benchmark::State& state, tolvane::Operation operation, int 
 }
 
 void BM_DeterminantPress(benchmark::State& state) {
-  OrderBoundPress(state, tolvane::Operation::determinant, tolvane::kMaxDeterminantOrder);
+  order_bound_press(state, tolvane::Operation::determinant, tolvane::kMaxDeterminantOrder);
 }
 void BM_InversePress(benchmark::State& state) {
-  OrderBoundPress(state, tolvane::Operation::inverse, tolvane::kMaxInverseOrder);
+  order_bound_press(state, tolvane::Operation::inverse, tolvane::kMaxInverseOrder);
 }
 BENCHMARK(BM_DeterminantPress)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InversePress)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -33,6 +33,9 @@ class NamerHolder : public QObject {
 const NamerHolder* namer_of(const QTableWidget& grid) {
   return grid.findChild<const NamerHolder*>(QLatin1String(kNamerName), Qt::FindDirectChildrenOnly);
 }
+NamerHolder* namer_of(QTableWidget& grid) {
+  return grid.findChild<NamerHolder*>(QLatin1String(kNamerName), Qt::FindDirectChildrenOnly);
+}
 
 QString header_name(const QTableWidget& grid, int row, int col) {
   const NamerHolder* holder = namer_of(grid);
@@ -141,9 +144,9 @@ QAccessibleInterface* accessible_with_role(const QString& class_name, QObject* o
     return new QAccessibleWidget(widget, QAccessible::Pane);
   // Looked for by the buttons' own class names, which come before Qt's button classes.
   if (auto* option = qobject_cast<OptionButton*>(widget))
-    return new ClickableAccessible(option, QAccessible::RadioButton, [option] { option->PressAsClick(); });
+    return new ClickableAccessible(option, QAccessible::RadioButton, [option] { option->press_as_click(); });
   if (auto* command = qobject_cast<CommandButton*>(widget))
-    return new ClickableAccessible(command, QAccessible::Button, [command] { command->PressAsClick(); });
+    return new ClickableAccessible(command, QAccessible::Button, [command] { command->press_as_click(); });
   return nullptr;
 }
 
@@ -185,7 +188,7 @@ QVariant GridCell::data(int role) const {
 }
 
 void name_grid_cells(QTableWidget& grid, CellNamer namer) {
-  delete const_cast<NamerHolder*>(namer_of(grid));
+  delete namer_of(grid);
   new NamerHolder(grid, std::move(namer));
   label_columns(grid, 0, grid.columnCount() - 1);
   label_rows(grid, 0, grid.rowCount() - 1);

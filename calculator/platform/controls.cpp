@@ -32,7 +32,7 @@ bool Clickable<Button>::refuses_press(const QMouseEvent&) {
 }
 
 template <typename Button>
-void Clickable<Button>::PressAsClick() {
+void Clickable<Button>::press_as_click() {
   if (!this->isEnabled() || !this->isVisible()) return;
   if ((this->focusPolicy() & Qt::ClickFocus) && !take_focus_as_click(*this)) return;
   this->click();
@@ -69,11 +69,11 @@ void OptionButton::keyPressEvent(QKeyEvent* event) {
   if (next->hasFocus()) next->click();
 }
 
-void OptionButton::FitCaption() {
+void OptionButton::fit_caption() {
   condense_to_fit(*this, [this] { return sizeHint().width() <= width(); });
 }
 
-void CommandButton::FitCaption() {
+void CommandButton::fit_caption() {
   condense_to_fit(*this, [this] { return fontMetrics().horizontalAdvance(text()) <= width(); });
 }
 

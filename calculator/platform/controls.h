@@ -46,7 +46,7 @@ class Clickable : public FocusEvents<RefusesPresses<Button>> {
   // Presses the button as a click of the mouse does, for presses that come from elsewhere (a
   // screen reader's action): it takes the focus first, and while a control refuses to give the
   // focus up, nothing happens.
-  void PressAsClick();
+  void press_as_click();
 
  protected:
   bool refuses_press(const QMouseEvent& event) override;
@@ -60,7 +60,7 @@ class OptionButton : public Clickable<QRadioButton> {
 
       public : OptionButton(const QString& caption, QWidget* parent);
   // Narrows the font when the caption does not fit beside the indicator.
-  void FitCaption();
+  void fit_caption();
   void SetValue(bool value) { setChecked(value); }
 
  protected:
@@ -74,7 +74,7 @@ class CommandButton : public Clickable<QPushButton> {
 
  public:
   CommandButton(const QString& caption, QWidget* parent);
-  void FitCaption();
+  void fit_caption();
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;

@@ -253,7 +253,7 @@ void FlexGrid::updateGeometries() {
   frozen_header_.place();
 }
 
-void FlexGrid::ShowFromStart() {
+void FlexGrid::show_from_start() {
   setCurrentCell(FixedRows(), FixedCols());
   horizontalScrollBar()->setValue(0);
   verticalScrollBar()->setValue(0);

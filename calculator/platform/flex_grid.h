@@ -70,7 +70,7 @@ class FlexGrid : public FocusEvents<RefusesPresses<QTableWidget>> {
   void SetVisible(bool visible) { setVisible(visible); }
   void SetFocus() { setFocus(Qt::OtherFocusReason); }
   // Scrolls back to the first row and column and makes element (1, 1) the current cell.
-  void ShowFromStart();
+  void show_from_start();
 
   // Raised for every key pressed while the grid has the focus, before anything else.
   std::function<void(std::int16_t& KeyCode, std::int16_t Shift)> KeyDown;

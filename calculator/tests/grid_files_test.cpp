@@ -16,6 +16,7 @@
 #include <QMimeData>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -26,6 +27,7 @@
 
 #include "grid_menus.h"
 #include "platform/matrix_files.h"
+#include "settings.h"
 #include "steps/step_export.h"
 #include "steps/step_window.h"
 #include "window_fixture.h"
@@ -54,7 +56,7 @@ class GridFilesTest : public WindowFixture {
   }
 
   QString writeFile(const QString& name, const QByteArray& bytes) {
-    const QString path = dir_.filePath(name);
+    QString path = dir_.filePath(name);
     QFile file(path);
     EXPECT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(bytes);
@@ -392,6 +394,16 @@ TEST_P(SaveTest, ResultsKeepEveryFloatAndInputsReadBackAsTyped) {
 INSTANTIATE_TEST_SUITE_P(GridFiles, SaveTest,
                          ::testing::Values(MatrixFileFormat::csv, MatrixFileFormat::spreadsheet_csv,
                                            MatrixFileFormat::tab_separated, MatrixFileFormat::matrix_market));
+
+TEST_F(GridFilesTest, TheLastFolderIsKeptInTheSettingsOfThisTestProcessOnly) {
+  // Test processes run side by side: each keeps its settings in a folder of its own, never the user's.
+  const QString own = qEnvironmentVariable("XDG_CONFIG_HOME");
+  ASSERT_FALSE(own.isEmpty());
+  EXPECT_TRUE(settings().fileName().startsWith(own + u'/')) << settings().fileName().toStdString();
+  openInto("Grid1", writeFile("a.csv", "1;2\n"));
+  QSettings stored(settings().fileName(), QSettings::IniFormat);
+  EXPECT_EQ(stored.value(QStringLiteral("files/lastFolder")).toString(), QFileInfo(dir_.path()).absoluteFilePath());
+}
 
 TEST_F(GridFilesTest, AFailedSaveSaysWhyAndKeepsTheOldFile) {
   const QString folder = dir_.filePath("folder");

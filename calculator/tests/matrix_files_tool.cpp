@@ -11,7 +11,6 @@
 #include <bit>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -58,15 +57,17 @@ int write(int argc, char** argv) {
   } else {
     return fail(QStringLiteral("unknown format ") + QString::fromStdString(name));
   }
-  const int rows = std::atoi(argv[3]);
-  const int columns = std::atoi(argv[4]);
+  bool rows_ok = false, columns_ok = false;
+  const int rows = QByteArray(argv[3]).toInt(&rows_ok);
+  const int columns = QByteArray(argv[4]).toInt(&columns_ok);
+  if (!rows_ok || !columns_ok) return fail(QStringLiteral("ROWS and COLUMNS must be whole numbers"));
   QFile in(QString::fromLocal8Bit(argv[5]));
   if (!in.open(QIODevice::ReadOnly)) return fail(QStringLiteral("cannot read ") + in.fileName());
   const QByteArray raw = in.readAll();
   std::vector<float> values(static_cast<std::size_t>(raw.size()) / 4);
   for (std::size_t i = 0; i < values.size(); ++i) {
     std::uint32_t bits = 0;
-    for (int k = 3; k >= 0; --k) bits = bits << 8 | static_cast<unsigned char>(raw[static_cast<qsizetype>(i * 4 + k)]);
+    for (int k = 3; k >= 0; --k) bits = bits << 8 | static_cast<unsigned char>(raw[static_cast<qsizetype>(i * 4) + k]);
     values[i] = std::bit_cast<float>(bits);
   }
   const QByteArray bytes = matrix_file_bytes(rows, columns, values, format, locale_named(argc, argv, 7));

@@ -67,9 +67,11 @@ class Environment {
     qunsetenv(name);
   }
   ~Environment() {
-    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
-      if (it->second) qputenv(it->first, *it->second);
-      else qunsetenv(it->first);
+    // The last change first, so that a variable changed twice gets its first value back.
+    for (; !saved_.empty(); saved_.pop_back()) {
+      const auto& [name, value] = saved_.back();
+      if (value) qputenv(name, *value);
+      else qunsetenv(name);
     }
   }
 

@@ -7,7 +7,6 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
-#include <QStandardPaths>
 #include <QTableWidget>
 #include <QTest>
 #include <QTreeView>
@@ -22,10 +21,6 @@ namespace {
 
 class StepsOpenTest : public WindowFixture {
  protected:
-  void SetUp() override {
-    QStandardPaths::setTestModeEnabled(true);  // the view's remembered size goes to a test folder
-    WindowFixture::SetUp();
-  }
   void TearDown() override {
     if (view() != nullptr) view()->close();
     WindowFixture::TearDown();

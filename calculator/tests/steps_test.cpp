@@ -442,7 +442,6 @@ TEST(StepExport, SaveIsAtomicAndSaysWhy) {
 // --- The window ---
 
 TEST(StepWindowTest, OpensTheDeterminantExpansionAndMarksStaleSteps) {
-  QStandardPaths::setTestModeEnabled(true);  // the remembered size goes to a test folder
   QWidget main;
   show_steps({Operation::determinant, matrix(3, 3, {2, 0, 1, 1, 3, 2, 1, 1, 2}), {}, {}}, &main);
   auto* w = main.findChild<StepWindow*>();

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QStandardPaths>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
 
+#include <cstdio>
 #include <cstring>
 
 #include "platform_choice.h"
@@ -22,8 +25,20 @@ int main(int argc, char** argv) {
   } else if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
   }
+  // What the window remembers (the file dialogs' last folder, the step window's place) goes to a folder
+  // of this process, removed at its end: tests that CTest runs side by side read neither each other's
+  // settings nor the user's. Set before anything reads a setting, and outliving the application; the
+  // INI format there on every system (not the registry on Windows), the variable for child processes.
+  QTemporaryDir config;
+  if (!config.isValid()) {
+    std::fprintf(stderr, "test_main: no temporary folder for the settings: %s\n",
+                 config.errorString().toLocal8Bit().constData());
+    return 1;
+  }
+  qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+  QSettings::setDefaultFormat(QSettings::IniFormat);
+  for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+    QSettings::setPath(format, QSettings::UserScope, config.path());
   QApplication app(argc, argv);
-  // Settings the window keeps (the last folder of its file dialogs) go to a test location.
-  QStandardPaths::setTestModeEnabled(true);
   return RUN_ALL_TESTS();
 }

@@ -30,6 +30,12 @@ namespace {
 using quorril::FlatMatrix;
 using quorril::MatrClass;
 using quorril::Status;
+using quorril::detail::CofactorExpansion;
+using quorril::detail::expansion_determinant;
+using quorril::detail::FillOptions;
+using quorril::detail::Kernel;
+using quorril::detail::kernel_runs;
+using quorril::detail::kMaxTableOrder;
 
 FlatMatrix Dense(int n, int low, int high, bool nonzero) {
   std::mt19937 random(static_cast<std::uint32_t>(n) * 7919u + 17u);
@@ -122,9 +128,6 @@ void InvFast(benchmark::State& state) { Inverse<true>(state); }
 // and, for the determinant of order 25 on one thread, with each kernel the processor
 // runs (the third: 1 portable, 2 AVX2, 3 AVX-512). The inverse's part is the
 // determinant and the n^2 minors; the division and the stores are left out of both.
-using quorril::detail::FillOptions;
-using quorril::detail::Kernel;
-
 FillOptions Options(const benchmark::State& state) {
   FillOptions options;
   options.threads = static_cast<int>(state.range(1));
@@ -143,14 +146,13 @@ void DetNew(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   const FlatMatrix a = Worst(n);
   const FillOptions options = Options(state);
-  if (!quorril::detail::kernel_runs(options.kernel)) {
+  if (!kernel_runs(options.kernel)) {
     state.SkipWithError("the processor does not run this kernel");
     return;
   }
   PeakMemory peak;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(
-        quorril::detail::expansion_determinant(a.data(), n, quorril::detail::kMaxTableOrder, options));
+    benchmark::DoNotOptimize(expansion_determinant(a.data(), n, kMaxTableOrder, options));
   }
   peak.Report(state);
 }
@@ -170,7 +172,7 @@ void InvNew(benchmark::State& state) {
   const FillOptions options = Options(state);
   PeakMemory peak;
   for (auto _ : state) {
-    quorril::detail::CofactorExpansion expansion(a.data(), n, quorril::detail::kMaxTableOrder, options);
+    CofactorExpansion expansion(a.data(), n, kMaxTableOrder, options);
     benchmark::DoNotOptimize(expansion.determinant());
     benchmark::DoNotOptimize(expansion.minors().data());
   }

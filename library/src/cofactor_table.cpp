@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <new>
 #include <system_error>
@@ -158,7 +159,7 @@ std::vector<Item> schedule(int n, int first_level, int last_level, int threads) 
     while (step > 1 && size < step * threads) step /= 2;
     for (int i = 0; i < size; i += step) {
       Item item{{}, std::min(step, size - i), round};
-      for (int k = 0; k < item.count; ++k) item.groups[k] = groups[static_cast<std::size_t>(i + k)];
+      std::copy_n(groups.begin() + i, item.count, item.groups);
       items.push_back(item);
     }
   }
@@ -231,14 +232,15 @@ constexpr std::size_t kHugePage = std::size_t{2} << 20;
 float* map_table(std::size_t bytes) {
   void* raw = mmap(nullptr, bytes + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (raw == MAP_FAILED) return nullptr;
-  const auto start = reinterpret_cast<std::uintptr_t>(raw);
-  const std::uintptr_t aligned = (start + kHugePage - 1) & ~(std::uintptr_t{kHugePage} - 1);
-  if (aligned > start) munmap(raw, aligned - start);
-  if (const std::size_t tail = start + bytes + kHugePage - (aligned + bytes); tail > 0) {
-    munmap(reinterpret_cast<void*>(aligned + bytes), tail);
-  }
-  madvise(reinterpret_cast<void*>(aligned), bytes, MADV_HUGEPAGE);  // a hint: 4 KiB pages where it fails
-  return reinterpret_cast<float*>(aligned);
+  // The first 2 MiB boundary in the mapping, and the parts before it and after the table unmapped.
+  void* aligned = raw;
+  std::size_t space = bytes + kHugePage;
+  std::align(kHugePage, bytes, aligned, space);  // always fits: the mapping has a page to spare
+  char* const table = static_cast<char*>(aligned);
+  if (const auto head = static_cast<std::size_t>(table - static_cast<char*>(raw)); head > 0) munmap(raw, head);
+  if (const std::size_t tail = space - bytes; tail > 0) munmap(table + bytes, tail);
+  madvise(table, bytes, MADV_HUGEPAGE);  // a hint: 4 KiB pages where it fails
+  return reinterpret_cast<float*>(table);
 }
 #endif
 

@@ -30,19 +30,27 @@
 namespace quorril {
 namespace {
 
+using detail::at;
 using detail::check;
+using detail::CofactorExpansion;
+using detail::cut_minor;
+using detail::expansion_determinant;
 using detail::fail;
+using detail::guarded;
+using detail::mul16;
+using detail::store;
+using detail::sub16;
 
 // The determinant of the n x n matrix a, n >= 2, after the steps the expansion
 // takes before its first term: (n-1)^2 has been formed, this makes the first
 // minor and then evaluates the rest.
-detail::CofactorExpansion expand(MatrClass& self, FlatMatrix& a, std::int16_t n, std::int16_t upper) {
+CofactorExpansion expand(MatrClass& self, FlatMatrix& a, std::int16_t n, std::int16_t upper) {
   FlatMatrix t(static_cast<std::size_t>(upper) + 1);
   check(self.Mij(0, 0, a, t, n));
   const std::size_t elements = static_cast<std::size_t>(n) * static_cast<std::size_t>(n);
   // Mij has tested index n*n - 1; this only guards the copy below.
   if (!a.allocated() || a.size() < elements) fail(Status::index_out_of_range);
-  return detail::CofactorExpansion(a.data(), n);
+  return CofactorExpansion(a.data(), n);
 }
 
 // c(index) <- the determinant m of a minor of order n-1, which det_matr of that
@@ -95,18 +103,18 @@ Status MatrClass::cofactor_dets(FlatMatrix& a, FlatMatrix& c, std::int16_t n) {
 }
 
 Status MatrClass::det_matr(FlatMatrix& a, std::int16_t n, float& result) {
-  return detail::guarded([&] {
+  return guarded([&] {
     if (n == 1) {
-      result = detail::at(a, 0);
+      result = at(a, 0);
       return;
     }
-    const std::int16_t n1 = detail::sub16(n, 1);
-    const std::int16_t upper = detail::mul16(n1, n1);
+    const std::int16_t n1 = sub16(n, 1);
+    const std::int16_t upper = mul16(n1, n1);
     if (n < 1) {  // no rows: the sum stays +0.0
       result = 0.0f;
       return;
     }
-    detail::CofactorExpansion expansion = expand(*this, a, n, upper);
+    CofactorExpansion expansion = expand(*this, a, n, upper);
     const float s = expansion.determinant();
     if (!std::isfinite(s)) fail(Status::overflow);
     result = s;
@@ -114,24 +122,24 @@ Status MatrClass::det_matr(FlatMatrix& a, std::int16_t n, float& result) {
 }
 
 Status MatrClass::obrat_matr(FlatMatrix& a, FlatMatrix& b, std::int16_t n, std::int16_t& result) {
-  return detail::guarded([&] {
-    const std::int16_t n1 = detail::sub16(n, 1);
-    const std::int16_t upper = detail::mul16(n1, n1);
+  return guarded([&] {
+    const std::int16_t n1 = sub16(n, 1);
+    const std::int16_t upper = mul16(n1, n1);
     if (n < 1) {  // the determinant of no rows is +0.0: no inverse
       result = -1;
       return;
     }
     if (n == 1) {
-      const float d = detail::at(a, 0);
+      const float d = at(a, 0);
       if (d == 0.0f) {
         result = -1;
         return;
       }
-      detail::store(detail::at(b, 0), 1.0 / double{d});
+      store(at(b, 0), 1.0 / double{d});
       result = 1;
       return;
     }
-    detail::CofactorExpansion expansion = expand(*this, a, n, upper);
+    CofactorExpansion expansion = expand(*this, a, n, upper);
     const float d = expansion.determinant();
     if (!std::isfinite(d)) fail(Status::overflow);
     if (d == 0.0f) {
@@ -142,9 +150,9 @@ Status MatrClass::obrat_matr(FlatMatrix& a, FlatMatrix& b, std::int16_t n, std::
     const auto write = [&](std::int16_t i, std::int16_t j, float m) {
       // A minor of order 1 is its element's bits; larger ones fail where their sums overflow.
       if (n > 2 && !std::isfinite(m)) fail(Status::overflow);
-      float& element = detail::at(b, std::int64_t{n} * j + i);
+      float& element = at(b, std::int64_t{n} * j + i);
       const float z = (i + j) % 2 == 0 ? 1.0f : -1.0f;
-      detail::store(element, double{z} * double{m} / double{d});
+      store(element, double{z} * double{m} / double{d});
     };
     if (&b == &a) {
       // Each write changes a, and the expansion cuts every later minor out of the
@@ -152,8 +160,8 @@ Status MatrClass::obrat_matr(FlatMatrix& a, FlatMatrix& b, std::int16_t n, std::
       std::vector<float> minor(static_cast<std::size_t>(n - 1) * (n - 1));
       for (std::int16_t i = 0; i < n; ++i) {
         for (std::int16_t j = 0; j < n; ++j) {
-          detail::cut_minor(a.data(), n, i, j, minor.data());
-          write(i, j, detail::expansion_determinant(minor.data(), n - 1));
+          cut_minor(a.data(), n, i, j, minor.data());
+          write(i, j, expansion_determinant(minor.data(), n - 1));
         }
       }
     } else {

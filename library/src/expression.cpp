@@ -24,6 +24,9 @@ namespace quorril {
 namespace {
 
 using detail::add16;
+using detail::guarded;
+using detail::read_through_cp1251;
+using detail::simple_upper;
 using detail::to16;
 
 // What the last handled character was. Start, Open and Operator expect an operand or
@@ -85,7 +88,7 @@ bool step(char16_t c, State& state, std::u16string& stack, std::u16string& res) 
 }  // namespace
 
 Status MatrClass::StrToPost(std::u16string& s, std::u16string& res, std::int16_t& result) {
-  return detail::guarded([&] {
+  return guarded([&] {
     if (s.empty()) {
       result = 0;
       return;
@@ -93,7 +96,7 @@ Status MatrClass::StrToPost(std::u16string& s, std::u16string& res, std::int16_t
     std::u16string rewritten;
     rewritten.reserve(s.size() + 2);
     rewritten += u'(';
-    for (const char16_t c : s) rewritten += detail::simple_upper(c);
+    for (const char16_t c : s) rewritten += simple_upper(c);
     rewritten += u')';
     s = std::move(rewritten);
     res.clear();
@@ -105,7 +108,7 @@ Status MatrClass::StrToPost(std::u16string& s, std::u16string& res, std::int16_t
     // counter steps past the last character.
     const std::int16_t length = to16(static_cast<std::int32_t>(std::min<std::size_t>(s.size(), INT32_MAX)));
     for (std::int16_t i = 1; i <= length; i = add16(i, 1)) {
-      const char16_t c = detail::read_through_cp1251(s[static_cast<std::size_t>(i - 1)]);
+      const char16_t c = read_through_cp1251(s[static_cast<std::size_t>(i - 1)]);
       if (!step(c, state, stack, res)) {
         result = -1;
         return;

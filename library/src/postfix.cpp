@@ -26,7 +26,9 @@ namespace {
 
 using detail::add16;
 using detail::at;
+using detail::check;
 using detail::fail;
+using detail::guarded;
 using detail::mul16;
 using detail::sub16;
 using detail::to16;
@@ -99,7 +101,7 @@ void scratch_to(OperandStack& stack, std::int16_t slot, FlatMatrix& scratch, std
 Status MatrClass::CalcPost(std::u16string& s, FlatMatrix& a, FlatMatrix& b, FlatMatrix& c, std::int16_t& na,
                            std::int16_t& ma, std::int16_t& nb, std::int16_t& mb, std::int16_t& nc, std::int16_t& mc,
                            std::int16_t& result) {
-  return detail::guarded([&] {
+  return guarded([&] {
     const std::int16_t d = mul16(nc, mc);
     OperandStack stack(d);
     // The scratch arrays keep whatever the previous operator left in them; each
@@ -135,14 +137,14 @@ Status MatrClass::CalcPost(std::u16string& s, FlatMatrix& a, FlatMatrix& b, Flat
         slot_to(left, stack, l);
         slot_to(right, stack, r);
         if (token == u'*') {
-          detail::check(umn_matr(left, right, combined, stack.rows(l), stack.cols(l), stack.cols(r)));
+          check(umn_matr(left, right, combined, stack.rows(l), stack.cols(l), stack.cols(r)));
           scratch_to(stack, l, combined, mul16(stack.rows(l), stack.cols(r)));
           stack.cols(l) = stack.cols(r);
         } else {
           const std::int16_t rows = stack.rows(r);
           const std::int16_t cols = stack.cols(r);
-          detail::check(token == u'+' ? sum_matr(left, right, combined, rows, cols)
-                                      : razn_matr(left, right, combined, rows, cols));
+          check(token == u'+' ? sum_matr(left, right, combined, rows, cols)
+                              : razn_matr(left, right, combined, rows, cols));
           scratch_to(stack, l, combined, mul16(rows, cols));
         }
         h = sub16(h, 1);

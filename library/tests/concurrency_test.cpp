@@ -22,6 +22,11 @@ using quorril::testing::Bits;
 using quorril::FlatMatrix;
 using quorril::MatrClass;
 using quorril::Status;
+using quorril::detail::CofactorExpansion;
+using quorril::detail::expansion_determinant;
+using quorril::detail::FillOptions;
+using quorril::detail::Kernel;
+using quorril::detail::kMaxTableOrder;
 
 // Elements from -9 to 9, none zero: the large determinants and minors stay finite.
 FlatMatrix Dense(int rows, int cols, std::uint32_t seed) {
@@ -37,6 +42,7 @@ FlatMatrix Dense(int rows, int cols, std::uint32_t seed) {
 
 std::vector<std::uint32_t> BitsOf(const std::vector<float>& v) {
   std::vector<std::uint32_t> bits;
+  bits.reserve(v.size());
   for (const float x : v) bits.push_back(Bits(x));
   return bits;
 }
@@ -98,6 +104,7 @@ TEST(Concurrency, EveryMethodFromEightThreadsGivesTheBitsOfOneCall) {
   constexpr int kThreads = 8, kRounds = 2;
   std::vector<int> same(kThreads, 0);
   std::vector<std::thread> threads;
+  threads.reserve(kThreads);
   for (int t = 0; t < kThreads; ++t) {
     threads.emplace_back([&, t] {
       for (int round = 0; round < kRounds; ++round) same[static_cast<std::size_t>(t)] += CallEveryMethod() == alone;
@@ -108,26 +115,23 @@ TEST(Concurrency, EveryMethodFromEightThreadsGivesTheBitsOfOneCall) {
 }
 
 TEST(Concurrency, LargeTablesOnSeveralThreadsGiveTheBitsOfOne) {
-  using quorril::detail::CofactorExpansion;
-  using quorril::detail::FillOptions;
-  using quorril::detail::Kernel;
-  using quorril::detail::kMaxTableOrder;
   const FlatMatrix a = Dense(kDetOrder, kDetOrder, 3);
   const FlatMatrix square = Dense(kInverseOrder, kInverseOrder, 4);
   const FillOptions one{1, Kernel::portable};
-  const float d = quorril::detail::expansion_determinant(a.data(), kDetOrder, kMaxTableOrder, one);
+  const float d = expansion_determinant(a.data(), kDetOrder, kMaxTableOrder, one);
   CofactorExpansion reference(square.data(), kInverseOrder, kMaxTableOrder, one);
   const std::vector<std::uint32_t> minors = BitsOf(reference.minors());
 
   // The library's own choice of threads, from 4 callers at once.
-  std::vector<std::thread> threads;
   std::vector<int> same(4, 0);
-  for (std::size_t t = 0; t < same.size(); ++t) {
-    threads.emplace_back([&, t] {
-      const float got = quorril::detail::expansion_determinant(a.data(), kDetOrder);
+  std::vector<std::thread> threads;
+  threads.reserve(same.size());
+  for (int& caller_same : same) {
+    threads.emplace_back([&, out = &caller_same] {
+      const float got = expansion_determinant(a.data(), kDetOrder);
       CofactorExpansion expansion(square.data(), kInverseOrder);
-      same[t] = Bits(got) == Bits(d) && Bits(expansion.determinant()) == Bits(reference.determinant()) &&
-                BitsOf(expansion.minors()) == minors;
+      *out = Bits(got) == Bits(d) && Bits(expansion.determinant()) == Bits(reference.determinant()) &&
+             BitsOf(expansion.minors()) == minors;
     });
   }
   for (std::thread& thread : threads) thread.join();

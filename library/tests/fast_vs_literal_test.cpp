@@ -24,6 +24,12 @@ using quorril::testing::Marked;
 using quorril::FlatMatrix;
 using quorril::MatrClass;
 using quorril::Status;
+using quorril::detail::CofactorExpansion;
+using quorril::detail::expansion_determinant;
+using quorril::detail::FillOptions;
+using quorril::detail::Kernel;
+using quorril::detail::kernel_runs;
+using quorril::detail::kMaxTableOrder;
 
 // The literal expansion is slow without optimisation and under the sanitizers:
 // run fewer of its larger cases there.
@@ -290,12 +296,12 @@ TEST(FastVsLiteral, LiteralTopLevelsAboveTheTableLimit) {
   for (int n = 2; n <= (kReduced ? 7 : 9); ++n) {
     for (int k = 0; k < 6; ++k) {
       const FlatMatrix a = k % 3 == 0 ? g.Small(n) : (k % 3 == 1 ? g.FullRange(n) : g.Extreme(n));
-      quorril::detail::CofactorExpansion full(a.data(), n);
+      CofactorExpansion full(a.data(), n);
       const float det = full.determinant();
       const std::vector<float> minors = full.minors();
       for (int limit = 1; limit < n; ++limit) {
         const std::string where = Describe(a, static_cast<std::int16_t>(n)) + ", limit " + std::to_string(limit);
-        quorril::detail::CofactorExpansion hybrid(a.data(), n, limit);
+        CofactorExpansion hybrid(a.data(), n, limit);
         const float d = hybrid.determinant();
         // the literal levels stop at the first non-finite sum, as the expansion does
         if (std::isfinite(det)) {
@@ -304,7 +310,7 @@ TEST(FastVsLiteral, LiteralTopLevelsAboveTheTableLimit) {
           EXPECT_FALSE(std::isfinite(d)) << where;
           continue;
         }
-        EXPECT_EQ(Bits(quorril::detail::expansion_determinant(a.data(), n, limit)), Bits(det)) << where;
+        EXPECT_EQ(Bits(expansion_determinant(a.data(), n, limit)), Bits(det)) << where;
         const std::vector<float> m = hybrid.minors();
         for (std::size_t i = 0; i < m.size(); ++i) {
           if (std::isfinite(minors[i])) {
@@ -328,13 +334,13 @@ TEST(FastVsLiteral, LargerTablesAgreeWithOneLiteralLevelOverSmallerOnes) {
       return static_cast<float>(x < 0 ? x : x + 1);
     });
     const std::string where = Describe(a, static_cast<std::int16_t>(n));
-    quorril::detail::CofactorExpansion full(a.data(), n);
+    CofactorExpansion full(a.data(), n);
     const float det = full.determinant();
     ASSERT_TRUE(std::isfinite(det)) << where;
-    EXPECT_EQ(Bits(quorril::detail::expansion_determinant(a.data(), n, n - 1)), Bits(det)) << where;
+    EXPECT_EQ(Bits(expansion_determinant(a.data(), n, n - 1)), Bits(det)) << where;
     if (n > (kReduced ? 11 : 14)) continue;
     const std::vector<float> minors = full.minors();
-    quorril::detail::CofactorExpansion hybrid(a.data(), n, n - 1);
+    CofactorExpansion hybrid(a.data(), n, n - 1);
     EXPECT_EQ(Bits(hybrid.determinant()), Bits(det)) << where;
     const std::vector<float> m = hybrid.minors();
     for (std::size_t i = 0; i < m.size(); ++i) EXPECT_EQ(Bits(m[i]), Bits(minors[i])) << where << ", minor " << i;
@@ -346,10 +352,6 @@ TEST(FastVsLiteral, EveryKernelAndThreadCountGivesTheBitsOfOne) {
   // kernel on one thread, from the orders filled mask by mask to tables split
   // into many groups, with sums that overflow among them. A kernel that the
   // processor does not run is left out.
-  using quorril::detail::CofactorExpansion;
-  using quorril::detail::FillOptions;
-  using quorril::detail::Kernel;
-  using quorril::detail::kMaxTableOrder;
   // Both not finite (the bits of a NaN are not kept), or the same bits.
   const auto same = [](float x, float y) { return std::isfinite(x) || std::isfinite(y) ? Bits(x) == Bits(y) : true; };
   Generator g(8);
@@ -367,7 +369,7 @@ TEST(FastVsLiteral, EveryKernelAndThreadCountGivesTheBitsOfOne) {
       CofactorExpansion reference(a.data(), n, kMaxTableOrder, FillOptions{1, Kernel::portable});
       const std::vector<float> minors = with_minors ? reference.minors() : std::vector<float>{};
       for (const Kernel kernel : {Kernel::best, Kernel::portable, Kernel::avx2, Kernel::avx512}) {
-        if (!quorril::detail::kernel_runs(kernel)) continue;
+        if (!kernel_runs(kernel)) continue;
         for (const int t : threads) {
           const std::string where = Describe(a, static_cast<std::int16_t>(n)) + ", kernel " +
                                     std::to_string(static_cast<int>(kernel)) + ", threads " + std::to_string(t);

@@ -56,6 +56,8 @@ trap 'exit 130' INT TERM
 
 export XDG_RUNTIME_DIR=$workdir
 chmod 700 "$workdir"
+# The program keeps its settings here, not among the user's.
+export XDG_CONFIG_HOME=$workdir/config
 
 # Xvfb picks a free display itself and writes its number, so that runs beside other X servers never collide.
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$workdir/display" >"$workdir/xvfb.log" 2>&1 &
