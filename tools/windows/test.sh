@@ -132,12 +132,14 @@ timeout 60 wine start "$(winepath -w "$shortcut" 2>/dev/null)" >"$scratch/tolvan
 # _NET_WM_NAME, which is UTF-8 whatever the locale: Wine writes WM_NAME in the locale's character set, which under
 # the POSIX locale of a system where none is set has no Cyrillic letters. The title is Russian or English, as
 # the display language Wine makes of the locale (English where none is set) chooses.
-title='Операции  с матрицами" or "Matrix operations'
+titles=('Операции  с матрицами' 'Matrix operations')
 tolvane_window() {
-  local id name
+  local id name title
   for id in $(xdotool search --onlyvisible --classname '^tolvane\.exe$' 2>/dev/null); do
     name=$(xdotool getwindowname "$id" 2>/dev/null)
-    [ "$name" = 'Операции  с матрицами' ] || [ "$name" = 'Matrix operations' ] && { echo "$id"; return 0; }
+    for title in "${titles[@]}"; do
+      [ "$name" = "$title" ] && { echo "$id"; return 0; }
+    done
   done
   return 1
 }
@@ -146,7 +148,7 @@ for _ in $(seq 60); do
   window=$(tolvane_window) && break
   sleep 0.5
 done
-[ -n "$window" ] || { cat "$scratch/tolvane.log" >&2; fail "the installed tolvane.exe showed no window titled \"$title\" within 30 s"; }
+[ -n "$window" ] || { cat "$scratch/tolvane.log" >&2; fail "the installed tolvane.exe showed no window titled \"${titles[0]}\" or \"${titles[1]}\" within 30 s"; }
 sleep 3
 tolvane_window >/dev/null || fail "the window of tolvane.exe went away"
 
