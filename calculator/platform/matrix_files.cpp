@@ -39,6 +39,13 @@ MatrixFileReading refused(MatrixFileError error) {
   return reading;
 }
 
+// A fault of the file at `path` itself, reading or saving it, with the system's reason where there is one.
+MatrixFileError path_fault(Fault fault, const QString& path, const QString& detail = {}) {
+  MatrixFileError error = fault_at(fault, 0, 0, path);
+  error.detail = detail;
+  return error;
+}
+
 QString from_utf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
@@ -764,23 +771,17 @@ void append_value(QByteArray& out, float value, const QByteArray& decimal) {
   }
 }
 
-std::optional<MatrixFileError> save_fault(Fault fault, const QString& path, const QString& detail = {}) {
-  MatrixFileError error = fault_at(fault, 0, 0, path);
-  error.detail = detail;
-  return error;
-}
-
 // The fault of a failed open, write or commit.
 std::optional<MatrixFileError> write_fault(const QSaveFile& file, const QString& path) {
   const QString reason = file.errorString();
   if (file.error() == QFileDevice::ResourceError || reason == QString::fromLocal8Bit(std::strerror(ENOSPC))) {
-    return save_fault(Fault::no_space, path);
+    return path_fault(Fault::no_space, path);
   }
   const QFileInfo folder(QFileInfo(path).absolutePath());
   if (file.error() == QFileDevice::PermissionsError || (folder.isDir() && !folder.isWritable())) {
-    return save_fault(Fault::no_write_permission, path);
+    return path_fault(Fault::no_write_permission, path);
   }
-  return save_fault(Fault::write_failed, path, reason);
+  return path_fault(Fault::write_failed, path, reason);
 }
 
 }  // namespace
@@ -805,26 +806,20 @@ MatrixFileReading read_matrix_text(QByteArrayView bytes, const QLocale& locale) 
 
 MatrixFileReading read_matrix_file(const QString& path, const QLocale& locale) {
   const QFileInfo info(path);
-  if (info.isDir()) return refused(fault_at(Fault::is_folder, 0, 0, path));
-  if (!info.exists()) return refused(fault_at(Fault::not_found, 0, 0, path));
+  if (info.isDir()) return refused(path_fault(Fault::is_folder, path));
+  if (!info.exists()) return refused(path_fault(Fault::not_found, path));
   // Regular files are measured before anything is read; a device or pipe is read up to the limit.
-  if (info.isFile() && info.size() > kMaxMatrixFileBytes) return refused(fault_at(Fault::too_large, 0, 0, path));
+  if (info.isFile() && info.size() > kMaxMatrixFileBytes) return refused(path_fault(Fault::too_large, path));
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) {
     if (!info.isReadable() || file.error() == QFileDevice::PermissionsError) {
-      return refused(fault_at(Fault::no_read_permission, 0, 0, path));
+      return refused(path_fault(Fault::no_read_permission, path));
     }
-    MatrixFileError error = fault_at(Fault::read_failed, 0, 0, path);
-    error.detail = file.errorString();
-    return refused(error);
+    return refused(path_fault(Fault::read_failed, path, file.errorString()));
   }
   const QByteArray bytes = file.read(kMaxMatrixFileBytes + 1);
-  if (file.error() != QFileDevice::NoError) {
-    MatrixFileError error = fault_at(Fault::read_failed, 0, 0, path);
-    error.detail = file.errorString();
-    return refused(error);
-  }
-  if (bytes.size() > kMaxMatrixFileBytes) return refused(fault_at(Fault::too_large, 0, 0, path));
+  if (file.error() != QFileDevice::NoError) return refused(path_fault(Fault::read_failed, path, file.errorString()));
+  if (bytes.size() > kMaxMatrixFileBytes) return refused(path_fault(Fault::too_large, path));
   return read_matrix_text(bytes, locale);
 }
 
@@ -886,16 +881,16 @@ QByteArray matrix_file_bytes(const FileMatrix& matrix, MatrixFileFormat format, 
 
 std::optional<MatrixFileError> save_matrix_file(const QString& path, const QByteArray& bytes) {
   const QFileInfo info(path);
-  if (info.isDir()) return save_fault(Fault::save_is_folder, path);
+  if (info.isDir()) return path_fault(Fault::save_is_folder, path);
   // A read-only file stays as it is, although its folder would let a new file replace it.
-  if (info.exists() && !info.isWritable()) return save_fault(Fault::no_write_permission, path);
+  if (info.exists() && !info.isWritable()) return path_fault(Fault::no_write_permission, path);
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly)) return write_fault(file, path);
   // A write can stop short without an error (a disk that has just filled up); the next one says why.
   for (qint64 done = 0; done < bytes.size();) {
     const qint64 written = file.write(bytes.constData() + done, bytes.size() - done);
     if (written <= 0) {
-      auto error = file.error() == QFileDevice::NoError ? save_fault(Fault::no_space, path) : write_fault(file, path);
+      auto error = file.error() == QFileDevice::NoError ? path_fault(Fault::no_space, path) : write_fault(file, path);
       file.cancelWriting();
       return error;
     }
