@@ -33,6 +33,14 @@ MatrixFileError fault_at(Fault fault, qint64 line, qint64 column, QString text =
   return error;
 }
 
+// A fault about sizes or counts: `expected` against `found`, declared or read at `line`.
+MatrixFileError count_fault(Fault fault, qint64 line, qint64 expected, qint64 found) {
+  MatrixFileError error = fault_at(fault, line, 0);
+  error.expected = expected;
+  error.found = found;
+  return error;
+}
+
 MatrixFileReading refused(MatrixFileError error) {
   MatrixFileReading reading;
   reading.error = std::move(error);
@@ -524,12 +532,7 @@ MatrixFileReading read_matrix_market(std::string_view s) {
   }
   const qint64 rows = sizes[0];
   const qint64 columns = sizes[1];
-  auto size_fault = [&](Fault fault) {
-    MatrixFileError error = fault_at(fault, size_line, 0);
-    error.expected = rows;
-    error.found = columns;
-    return refused(error);
-  };
+  auto size_fault = [&](Fault fault) { return refused(count_fault(fault, size_line, rows, columns)); };
   if (rows == 0 || columns == 0) return size_fault(Fault::size_zero);
   if (rows > kMaxSide || columns > kMaxSide) return size_fault(Fault::size_too_large);
   if (symmetry != Symmetry::general && rows != columns) return size_fault(Fault::not_square);
@@ -554,12 +557,7 @@ MatrixFileReading read_matrix_market(std::string_view s) {
                           : symmetry == Symmetry::symmetric ? rows * (rows + 1) / 2
                                                             : rows * (rows - 1) / 2;
   const qint64 wanted = array ? capacity : sizes[2];
-  if (wanted > capacity) {
-    MatrixFileError error = fault_at(Fault::too_many_entries, size_line, 0);
-    error.expected = capacity;
-    error.found = wanted;
-    return refused(error);
-  }
+  if (wanted > capacity) return refused(count_fault(Fault::too_many_entries, size_line, capacity, wanted));
 
   qint64 read = 0;
   // Array values go column by column; for the symmetric kinds down from the diagonal (skew: below it).
@@ -637,12 +635,7 @@ MatrixFileReading read_matrix_market(std::string_view s) {
     if (symmetry != Symmetry::general) set_at[static_cast<std::size_t>(c * columns + r)] = last_line;
     ++read;
   }
-  if (read < wanted) {
-    MatrixFileError error = fault_at(Fault::missing_entries, last_line, 0);
-    error.expected = wanted;
-    error.found = read;
-    return refused(error);
-  }
+  if (read < wanted) return refused(count_fault(Fault::missing_entries, last_line, wanted, read));
   MatrixFileReading reading;
   reading.matrix = std::move(matrix);
   return reading;
@@ -824,14 +817,8 @@ MatrixFileReading read_matrix_file(const QString& path, const QLocale& locale) {
 }
 
 std::optional<MatrixFileError> check_matrix_size(const FileMatrix& matrix, int rows, int columns) {
-  auto wrong = [](Fault fault, int found, int expected) {
-    MatrixFileError error = fault_at(fault, 0, 0);
-    error.found = found;
-    error.expected = expected;
-    return error;
-  };
-  if (rows > 0 && matrix.rows != rows) return wrong(Fault::wrong_rows, matrix.rows, rows);
-  if (columns > 0 && matrix.columns != columns) return wrong(Fault::wrong_columns, matrix.columns, columns);
+  if (rows > 0 && matrix.rows != rows) return count_fault(Fault::wrong_rows, 0, rows, matrix.rows);
+  if (columns > 0 && matrix.columns != columns) return count_fault(Fault::wrong_columns, 0, columns, matrix.columns);
   return std::nullopt;
 }
 
