@@ -121,11 +121,7 @@ int main(int argc, char* argv[]) {
     // argument is reported as such, since no display would make it right. Anything else ends here.
     QCoreApplication core(argc, argv);
     set_up_command_line(parser, language);
-    const bool parsed = parser.parse(without_toolkit_options(QCoreApplication::arguments()));
-    if (!parsed) {
-      std::fprintf(stderr, "tolvane: %s\n", parser.errorText().toLocal8Bit().constData());
-      return 1;
-    }
+    if (!parser.parse(without_toolkit_options(QCoreApplication::arguments()))) refuse(parser.errorText());
     if (parser.isSet(QStringLiteral("version"))) parser.showVersion();
     if (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all"))) parser.showHelp(0);
     refuse_arguments(parser);

@@ -33,10 +33,25 @@ MatrixFileError fault_at(Fault fault, qint64 line, qint64 column, QString text =
   return error;
 }
 
+// A fault about sizes or counts: `expected` against `found`, declared or read at `line`.
+MatrixFileError count_fault(Fault fault, qint64 line, qint64 expected, qint64 found) {
+  MatrixFileError error = fault_at(fault, line, 0);
+  error.expected = expected;
+  error.found = found;
+  return error;
+}
+
 MatrixFileReading refused(MatrixFileError error) {
   MatrixFileReading reading;
   reading.error = std::move(error);
   return reading;
+}
+
+// A fault of the file at `path` itself, reading or saving it, with the system's reason where there is one.
+MatrixFileError path_fault(Fault fault, const QString& path, const QString& detail = {}) {
+  MatrixFileError error = fault_at(fault, 0, 0, path);
+  error.detail = detail;
+  return error;
 }
 
 QString from_utf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
@@ -517,12 +532,7 @@ MatrixFileReading read_matrix_market(std::string_view s) {
   }
   const qint64 rows = sizes[0];
   const qint64 columns = sizes[1];
-  auto size_fault = [&](Fault fault) {
-    MatrixFileError error = fault_at(fault, size_line, 0);
-    error.expected = rows;
-    error.found = columns;
-    return refused(error);
-  };
+  auto size_fault = [&](Fault fault) { return refused(count_fault(fault, size_line, rows, columns)); };
   if (rows == 0 || columns == 0) return size_fault(Fault::size_zero);
   if (rows > kMaxSide || columns > kMaxSide) return size_fault(Fault::size_too_large);
   if (symmetry != Symmetry::general && rows != columns) return size_fault(Fault::not_square);
@@ -547,12 +557,7 @@ MatrixFileReading read_matrix_market(std::string_view s) {
                           : symmetry == Symmetry::symmetric ? rows * (rows + 1) / 2
                                                             : rows * (rows - 1) / 2;
   const qint64 wanted = array ? capacity : sizes[2];
-  if (wanted > capacity) {
-    MatrixFileError error = fault_at(Fault::too_many_entries, size_line, 0);
-    error.expected = capacity;
-    error.found = wanted;
-    return refused(error);
-  }
+  if (wanted > capacity) return refused(count_fault(Fault::too_many_entries, size_line, capacity, wanted));
 
   qint64 read = 0;
   // Array values go column by column; for the symmetric kinds down from the diagonal (skew: below it).
@@ -630,12 +635,7 @@ MatrixFileReading read_matrix_market(std::string_view s) {
     if (symmetry != Symmetry::general) set_at[static_cast<std::size_t>(c * columns + r)] = last_line;
     ++read;
   }
-  if (read < wanted) {
-    MatrixFileError error = fault_at(Fault::missing_entries, last_line, 0);
-    error.expected = wanted;
-    error.found = read;
-    return refused(error);
-  }
+  if (read < wanted) return refused(count_fault(Fault::missing_entries, last_line, wanted, read));
   MatrixFileReading reading;
   reading.matrix = std::move(matrix);
   return reading;
@@ -764,23 +764,17 @@ void append_value(QByteArray& out, float value, const QByteArray& decimal) {
   }
 }
 
-std::optional<MatrixFileError> save_fault(Fault fault, const QString& path, const QString& detail = {}) {
-  MatrixFileError error = fault_at(fault, 0, 0, path);
-  error.detail = detail;
-  return error;
-}
-
 // The fault of a failed open, write or commit.
 std::optional<MatrixFileError> write_fault(const QSaveFile& file, const QString& path) {
   const QString reason = file.errorString();
   if (file.error() == QFileDevice::ResourceError || reason == QString::fromLocal8Bit(std::strerror(ENOSPC))) {
-    return save_fault(Fault::no_space, path);
+    return path_fault(Fault::no_space, path);
   }
   const QFileInfo folder(QFileInfo(path).absolutePath());
   if (file.error() == QFileDevice::PermissionsError || (folder.isDir() && !folder.isWritable())) {
-    return save_fault(Fault::no_write_permission, path);
+    return path_fault(Fault::no_write_permission, path);
   }
-  return save_fault(Fault::write_failed, path, reason);
+  return path_fault(Fault::write_failed, path, reason);
 }
 
 }  // namespace
@@ -805,38 +799,26 @@ MatrixFileReading read_matrix_text(QByteArrayView bytes, const QLocale& locale) 
 
 MatrixFileReading read_matrix_file(const QString& path, const QLocale& locale) {
   const QFileInfo info(path);
-  if (info.isDir()) return refused(fault_at(Fault::is_folder, 0, 0, path));
-  if (!info.exists()) return refused(fault_at(Fault::not_found, 0, 0, path));
+  if (info.isDir()) return refused(path_fault(Fault::is_folder, path));
+  if (!info.exists()) return refused(path_fault(Fault::not_found, path));
   // Regular files are measured before anything is read; a device or pipe is read up to the limit.
-  if (info.isFile() && info.size() > kMaxMatrixFileBytes) return refused(fault_at(Fault::too_large, 0, 0, path));
+  if (info.isFile() && info.size() > kMaxMatrixFileBytes) return refused(path_fault(Fault::too_large, path));
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) {
     if (!info.isReadable() || file.error() == QFileDevice::PermissionsError) {
-      return refused(fault_at(Fault::no_read_permission, 0, 0, path));
+      return refused(path_fault(Fault::no_read_permission, path));
     }
-    MatrixFileError error = fault_at(Fault::read_failed, 0, 0, path);
-    error.detail = file.errorString();
-    return refused(error);
+    return refused(path_fault(Fault::read_failed, path, file.errorString()));
   }
   const QByteArray bytes = file.read(kMaxMatrixFileBytes + 1);
-  if (file.error() != QFileDevice::NoError) {
-    MatrixFileError error = fault_at(Fault::read_failed, 0, 0, path);
-    error.detail = file.errorString();
-    return refused(error);
-  }
-  if (bytes.size() > kMaxMatrixFileBytes) return refused(fault_at(Fault::too_large, 0, 0, path));
+  if (file.error() != QFileDevice::NoError) return refused(path_fault(Fault::read_failed, path, file.errorString()));
+  if (bytes.size() > kMaxMatrixFileBytes) return refused(path_fault(Fault::too_large, path));
   return read_matrix_text(bytes, locale);
 }
 
 std::optional<MatrixFileError> check_matrix_size(const FileMatrix& matrix, int rows, int columns) {
-  auto wrong = [](Fault fault, int found, int expected) {
-    MatrixFileError error = fault_at(fault, 0, 0);
-    error.found = found;
-    error.expected = expected;
-    return error;
-  };
-  if (rows > 0 && matrix.rows != rows) return wrong(Fault::wrong_rows, matrix.rows, rows);
-  if (columns > 0 && matrix.columns != columns) return wrong(Fault::wrong_columns, matrix.columns, columns);
+  if (rows > 0 && matrix.rows != rows) return count_fault(Fault::wrong_rows, 0, rows, matrix.rows);
+  if (columns > 0 && matrix.columns != columns) return count_fault(Fault::wrong_columns, 0, columns, matrix.columns);
   return std::nullopt;
 }
 
@@ -886,16 +868,16 @@ QByteArray matrix_file_bytes(const FileMatrix& matrix, MatrixFileFormat format, 
 
 std::optional<MatrixFileError> save_matrix_file(const QString& path, const QByteArray& bytes) {
   const QFileInfo info(path);
-  if (info.isDir()) return save_fault(Fault::save_is_folder, path);
+  if (info.isDir()) return path_fault(Fault::save_is_folder, path);
   // A read-only file stays as it is, although its folder would let a new file replace it.
-  if (info.exists() && !info.isWritable()) return save_fault(Fault::no_write_permission, path);
+  if (info.exists() && !info.isWritable()) return path_fault(Fault::no_write_permission, path);
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly)) return write_fault(file, path);
   // A write can stop short without an error (a disk that has just filled up); the next one says why.
   for (qint64 done = 0; done < bytes.size();) {
     const qint64 written = file.write(bytes.constData() + done, bytes.size() - done);
     if (written <= 0) {
-      auto error = file.error() == QFileDevice::NoError ? save_fault(Fault::no_space, path) : write_fault(file, path);
+      auto error = file.error() == QFileDevice::NoError ? path_fault(Fault::no_space, path) : write_fault(file, path);
       file.cancelWriting();
       return error;
     }
