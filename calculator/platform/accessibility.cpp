@@ -37,9 +37,10 @@ NamerHolder* namer_of(QTableWidget& grid) {
   return grid.findChild<NamerHolder*>(QLatin1String(kNamerName), Qt::FindDirectChildrenOnly);
 }
 
-QString header_name(const QTableWidget& grid, int row, int col) {
+// What the grid's namer says of a cell with this text; nothing before the grid has a namer.
+QString cell_name(const QTableWidget& grid, int row, int col, const QString& text) {
   const NamerHolder* holder = namer_of(grid);
-  return holder ? holder->namer(row, col, QString()) : QString();
+  return holder ? holder->namer(row, col, text) : QString();
 }
 
 // A header item whose accessible text and (hidden) label name the section.
@@ -51,12 +52,12 @@ QTableWidgetItem* header_section(const QString& name) {
 
 void label_columns(QTableWidget& grid, int first, int last) {
   for (int c = first; c <= last && c < grid.columnCount(); ++c)
-    grid.setHorizontalHeaderItem(c, header_section(c == 0 ? QString() : header_name(grid, 0, c)));
+    grid.setHorizontalHeaderItem(c, header_section(c == 0 ? QString() : cell_name(grid, 0, c, QString())));
 }
 
 void label_rows(QTableWidget& grid, int first, int last) {
   for (int r = first; r <= last && r < grid.rowCount(); ++r)
-    grid.setVerticalHeaderItem(r, header_section(r == 0 ? QString() : header_name(grid, r, 0)));
+    grid.setVerticalHeaderItem(r, header_section(r == 0 ? QString() : cell_name(grid, r, 0, QString())));
 }
 
 // Tells assistive technology that the cell's name (which carries its text) changed.
@@ -183,8 +184,7 @@ QVariant GridCell::data(int role) const {
   if (role != Qt::AccessibleTextRole) return QTableWidgetItem::data(role);
   const QTableWidget* grid = tableWidget();
   if (grid == nullptr) return QTableWidgetItem::data(role);
-  const NamerHolder* holder = namer_of(*grid);
-  return holder ? holder->namer(row(), column(), text()) : QString();
+  return cell_name(*grid, row(), column(), text());
 }
 
 void name_grid_cells(QTableWidget& grid, CellNamer namer) {

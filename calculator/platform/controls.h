@@ -56,9 +56,11 @@ class Clickable : public FocusEvents<RefusesPresses<Button>> {
 // through the group in the order Tab visits its buttons (Right and Down forward, Left and
 // Up back, wrapping around), each press selecting the next button as a click does.
 class OptionButton : public Clickable<QRadioButton> {
-  Q_OBJECT  // a class name of its own, by which its accessible interface is found
+  // A class name of its own, by which its accessible interface is found.
+  Q_OBJECT
 
-      public : OptionButton(const QString& caption, QWidget* parent);
+ public:
+  OptionButton(const QString& caption, QWidget* parent);
   // Narrows the font when the caption does not fit beside the indicator.
   void fit_caption();
   void SetValue(bool value) { setChecked(value); }

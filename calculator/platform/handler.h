@@ -53,9 +53,7 @@ class HandlerScope {
   // event = owner->method, for as long as this scope lives.
   template <typename Owner, typename... Params>
   void connect(std::function<void(Params...)>& event, Owner* owner, void (Owner::*method)(Params...)) {
-    event = [alive = alive_, owner, method](Params... args) {
-      if (*alive) (owner->*method)(std::forward<Params>(args)...);
-    };
+    connect(event, [owner, method](Params... args) { (owner->*method)(std::forward<Params>(args)...); });
   }
 
  private:
