@@ -77,6 +77,12 @@ StepLine overflow_line(const QString& what) {
   return line;
 }
 
+// Marks a line whose own value left the float range: the word follows its text.
+void mark_overflow(StepLine& line) {
+  line.text += QStringLiteral("   ") + StepView::tr("Переполнение!");
+  line.refusal = true;
+}
+
 // Minor naming along a chain of expansions: M₂₁ of A, then M₂₁,₁₁ of that minor, and so on.
 QString minor_name(const QString& parent, int row) {
   if (parent == QStringLiteral("A")) return QStringLiteral("M") + index_text(row, 1);
@@ -176,11 +182,7 @@ StepLines determinant_expansion(const StepMatrix& m, const QString& name, const 
   const int n = m.rows;
   FlatMatrix a = flat(m);
   if (n == 1) {
-    StepLine line;
-    line.text = QStringLiteral("det %1 = %2").arg(name, number_text(m.values[0], locale));
-    line.latex = QStringLiteral("\\det %1 &= %2").arg(latex_name, latex_number(number_text(m.values[0], locale)));
-    line.value = m.values[0];
-    lines.push_back(line);
+    lines.push_back(determinant_line(m, name, latex_name, m.values[0], false, locale));
     return lines;
   }
   // The n minors (each is shown) and their determinants first, all of these in one library call that
@@ -260,10 +262,7 @@ StepLines determinant_expansion(const StepMatrix& m, const QString& name, const 
               .arg(formula_latex, sign_latex, latex_factor(number_text(element, locale)),
                    latex_factor(number_text(d, locale)), latex_number(term_t), latex_number(number_text(s, locale)));
       line.value = s;
-      if (!std::isfinite(s)) {
-        line.text += QStringLiteral("   ") + StepView::tr("Переполнение!");
-        line.refusal = true;
-      }
+      if (!std::isfinite(s)) mark_overflow(line);
       if (terms.isEmpty()) {
         terms << term_t;
         latex_terms << latex_number(term_t);
@@ -403,10 +402,7 @@ StepLines elementwise(const StepMatrix& a, const StepMatrix& b, bool difference,
             .arg(index_latex(i + 1, j + 1), latex_number(number_text(a.at(i, j), locale)), lop,
                  latex_factor(number_text(b.at(i, j), locale)), latex_number(number_text(c->values[k], locale)));
     line.value = c->values[k];
-    if (k == stop) {
-      line.text += QStringLiteral("   ") + StepView::tr("Переполнение!");
-      line.refusal = true;
-    }
+    if (k == stop) mark_overflow(line);
     return line;
   };
   if (st == Status::ok) {
@@ -448,8 +444,7 @@ StepLines product_terms(const StepMatrix& a, const StepMatrix& b, int i, int j, 
                           latex_number(exact_text(term, locale)), latex_number(number_text(s, locale)));
     line.value = s;
     if (!std::isfinite(s)) {
-      line.text += QStringLiteral("   ") + StepView::tr("Переполнение!");
-      line.refusal = true;
+      mark_overflow(line);
       lines.push_back(line);
       break;
     }
@@ -729,8 +724,7 @@ StepLines inverse_first(const StepMatrix& a, const QLocale& locale) {
                               latex_number(number_text(ist == Status::ok ? inverse->at(j, i) : q, locale)));
         line.value = ist == Status::ok ? inverse->at(j, i) : q;
         if (!std::isfinite(q) || cf.overflow[k]) {
-          line.text += QStringLiteral("   ") + StepView::tr("Переполнение!");
-          line.refusal = true;
+          mark_overflow(line);
           kids.push_back(line);
           return kids;
         }
