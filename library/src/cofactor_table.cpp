@@ -130,6 +130,13 @@ double terms(int n, int first_level, int last_level) {
   return total;
 }
 
+// The threads for a fill of `total` terms: the count asked for, else the library's for a large fill
+// and one for a small one.
+int threads_for(const FillOptions& options, double total) {
+  if (options.threads > 0) return options.threads;
+  return total >= kParallelTerms ? library_threads() : 1;
+}
+
 // One piece of work: up to kMaxGroups groups with the same number of group bits
 // (the round), filled in step by one thread. A round's groups depend only on the
 // rounds before it.
@@ -214,8 +221,7 @@ void fill_table(const float* a, int n, const int* col_of, float* table, int firs
   const Plan plan = make_plan(a, n, col_of, first_level, last_level);
   FillGroups fill = kernel_for(options.kernel);
   if (fill == nullptr) fill = kernel_for(Kernel::best);
-  int threads = options.threads;
-  if (threads <= 0) threads = terms(n, first_level, last_level) >= kParallelTerms ? library_threads() : 1;
+  const int threads = threads_for(options, terms(n, first_level, last_level));
   run(plan.fill, table, fill, schedule(n, first_level, last_level, threads), threads);
 }
 
@@ -413,8 +419,7 @@ void CofactorExpansion::minors_from_table() {
   read_column(table_.get(), 0);
   double total = 0.0;
   for (int j = 1; j < n; ++j) total += terms(n, n - j, n - 1);
-  int threads = options_.threads > 0 ? options_.threads : (total >= kParallelTerms ? library_threads() : 1);
-  threads = std::clamp(threads, 1, n - 1);
+  const int threads = std::clamp(threads_for(options_, total), 1, n - 1);
   // Where the copies do not fit in the budget, the threads share each column's fill
   // instead, in place.
   const std::size_t bytes = (std::size_t{1} << n) * sizeof(float);
