@@ -536,6 +536,9 @@ struct Cofactors {
   std::vector<float> minor_det;  // row-major, det M(i,j)
   std::vector<std::int16_t> sign;
   std::vector<char> overflow;  // not vector<bool>: threads write neighbouring elements
+
+  // The cofactor of element k: the minor's determinant with its sign.
+  [[nodiscard]] float cofactor(std::size_t k) const { return static_cast<float>(sign[k]) * minor_det[k]; }
 };
 
 Cofactors cofactors(const StepMatrix& a, const std::atomic<bool>& cancel) {
@@ -627,7 +630,7 @@ StepLines inverse_first(const StepMatrix& a, const QLocale& locale) {
     const Cofactors& cf = *cfp;
     if (cancel.load()) return kids;
     StepMatrix cm{n, n, std::vector<float>(static_cast<std::size_t>(n) * n)};
-    for (std::size_t k = 0; k < cm.values.size(); ++k) cm.values[k] = static_cast<float>(cf.sign[k]) * cf.minor_det[k];
+    for (std::size_t k = 0; k < cm.values.size(); ++k) cm.values[k] = cf.cofactor(k);
     kids.push_back(matrix_line(StepView::tr("Матрица алгебраических дополнений"), QStringLiteral("\\tilde{A}"), cm));
     for (int i = 0; i < n; ++i)
       for (int j = 0; j < n; ++j) {
@@ -685,9 +688,7 @@ StepLines inverse_first(const StepMatrix& a, const QLocale& locale) {
     StepMatrix adjm{n, n, std::vector<float>(static_cast<std::size_t>(n) * n)};
     for (int i = 0; i < n; ++i)
       for (int j = 0; j < n; ++j)
-        adjm.values[static_cast<std::size_t>(j) * n + i] =
-            static_cast<float>(cf.sign[static_cast<std::size_t>(i) * n + j]) *
-            cf.minor_det[static_cast<std::size_t>(i) * n + j];
+        adjm.values[static_cast<std::size_t>(j) * n + i] = cf.cofactor(static_cast<std::size_t>(i) * n + j);
     kids.push_back(matrix_line(QStringLiteral("adj A"), QStringLiteral("\\operatorname{adj} A"), adjm));
     return kids;
   };
@@ -707,7 +708,7 @@ StepLines inverse_first(const StepMatrix& a, const QLocale& locale) {
     for (int i = 0; i < n; ++i)
       for (int j = 0; j < n; ++j) {
         const std::size_t k = static_cast<std::size_t>(i) * n + j;
-        const float cofactor = static_cast<float>(cf.sign[k]) * cf.minor_det[k];
+        const float cofactor = cf.cofactor(k);
         // The library's own quotient where it wrote one; the same operation where it stopped.
         const float q = static_cast<float>(static_cast<double>(cf.sign[k]) * cf.minor_det[k] / static_cast<double>(d));
         StepLine line;
