@@ -409,13 +409,10 @@ StepLines elementwise(const StepMatrix& a, const StepMatrix& b, bool difference,
     StepLines els = group_elements(a.rows, a.cols, element);
     lines.insert(lines.end(), els.begin(), els.end());
   } else {
-    // Up to the element that left the range: the library stops there.
-    StepLines els;
-    for (int k = 0; k <= stop && k < a.rows * a.cols; ++k) {
-      if (k + 32 < stop) continue;  // the last elements before it are enough
-      els.push_back(element(k / a.cols, k % a.cols));
-    }
-    lines.insert(lines.end(), els.begin(), els.end());
+    // Up to the element that left the range, where the library stops; the last elements before it
+    // are enough.
+    for (int k = std::max(0, stop - 32); k <= stop && k < a.rows * a.cols; ++k)
+      lines.push_back(element(k / a.cols, k % a.cols));
     lines.push_back(overflow_line(nm.a + QStringLiteral(" ") + op + QStringLiteral(" ") + nm.b));
   }
   return lines;
