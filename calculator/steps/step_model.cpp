@@ -77,6 +77,12 @@ StepLine overflow_line(const QString& what) {
   return line;
 }
 
+// Marks a line whose own value left the float range: the word follows its text.
+void mark_overflow(StepLine& line) {
+  line.text += QStringLiteral("   ") + StepView::tr("Переполнение!");
+  line.refusal = true;
+}
+
 // Minor naming along a chain of expansions: M₂₁ of A, then M₂₁,₁₁ of that minor, and so on.
 QString minor_name(const QString& parent, int row) {
   if (parent == QStringLiteral("A")) return QStringLiteral("M") + index_text(row, 1);
@@ -176,11 +182,7 @@ StepLines determinant_expansion(const StepMatrix& m, const QString& name, const 
   const int n = m.rows;
   FlatMatrix a = flat(m);
   if (n == 1) {
-    StepLine line;
-    line.text = QStringLiteral("det %1 = %2").arg(name, number_text(m.values[0], locale));
-    line.latex = QStringLiteral("\\det %1 &= %2").arg(latex_name, latex_number(number_text(m.values[0], locale)));
-    line.value = m.values[0];
-    lines.push_back(line);
+    lines.push_back(determinant_line(m, name, latex_name, m.values[0], false, locale));
     return lines;
   }
   // The n minors (each is shown) and their determinants first, all of these in one library call that
@@ -260,10 +262,7 @@ StepLines determinant_expansion(const StepMatrix& m, const QString& name, const 
               .arg(formula_latex, sign_latex, latex_factor(number_text(element, locale)),
                    latex_factor(number_text(d, locale)), latex_number(term_t), latex_number(number_text(s, locale)));
       line.value = s;
-      if (!std::isfinite(s)) {
-        line.text += QStringLiteral("   ") + StepView::tr("Переполнение!");
-        line.refusal = true;
-      }
+      if (!std::isfinite(s)) mark_overflow(line);
       if (terms.isEmpty()) {
         terms << term_t;
         latex_terms << latex_number(term_t);
@@ -403,23 +402,17 @@ StepLines elementwise(const StepMatrix& a, const StepMatrix& b, bool difference,
             .arg(index_latex(i + 1, j + 1), latex_number(number_text(a.at(i, j), locale)), lop,
                  latex_factor(number_text(b.at(i, j), locale)), latex_number(number_text(c->values[k], locale)));
     line.value = c->values[k];
-    if (k == stop) {
-      line.text += QStringLiteral("   ") + StepView::tr("Переполнение!");
-      line.refusal = true;
-    }
+    if (k == stop) mark_overflow(line);
     return line;
   };
   if (st == Status::ok) {
     StepLines els = group_elements(a.rows, a.cols, element);
     lines.insert(lines.end(), els.begin(), els.end());
   } else {
-    // Up to the element that left the range: the library stops there.
-    StepLines els;
-    for (int k = 0; k <= stop && k < a.rows * a.cols; ++k) {
-      if (k + 32 < stop) continue;  // the last elements before it are enough
-      els.push_back(element(k / a.cols, k % a.cols));
-    }
-    lines.insert(lines.end(), els.begin(), els.end());
+    // Up to the element that left the range, where the library stops; the last elements before it
+    // are enough.
+    for (int k = std::max(0, stop - 32); k <= stop && k < a.rows * a.cols; ++k)
+      lines.push_back(element(k / a.cols, k % a.cols));
     lines.push_back(overflow_line(nm.a + QStringLiteral(" ") + op + QStringLiteral(" ") + nm.b));
   }
   return lines;
@@ -448,8 +441,7 @@ StepLines product_terms(const StepMatrix& a, const StepMatrix& b, int i, int j, 
                           latex_number(exact_text(term, locale)), latex_number(number_text(s, locale)));
     line.value = s;
     if (!std::isfinite(s)) {
-      line.text += QStringLiteral("   ") + StepView::tr("Переполнение!");
-      line.refusal = true;
+      mark_overflow(line);
       lines.push_back(line);
       break;
     }
@@ -541,6 +533,9 @@ struct Cofactors {
   std::vector<float> minor_det;  // row-major, det M(i,j)
   std::vector<std::int16_t> sign;
   std::vector<char> overflow;  // not vector<bool>: threads write neighbouring elements
+
+  // The cofactor of element k: the minor's determinant with its sign.
+  [[nodiscard]] float cofactor(std::size_t k) const { return static_cast<float>(sign[k]) * minor_det[k]; }
 };
 
 Cofactors cofactors(const StepMatrix& a, const std::atomic<bool>& cancel) {
@@ -632,7 +627,7 @@ StepLines inverse_first(const StepMatrix& a, const QLocale& locale) {
     const Cofactors& cf = *cfp;
     if (cancel.load()) return kids;
     StepMatrix cm{n, n, std::vector<float>(static_cast<std::size_t>(n) * n)};
-    for (std::size_t k = 0; k < cm.values.size(); ++k) cm.values[k] = static_cast<float>(cf.sign[k]) * cf.minor_det[k];
+    for (std::size_t k = 0; k < cm.values.size(); ++k) cm.values[k] = cf.cofactor(k);
     kids.push_back(matrix_line(StepView::tr("Матрица алгебраических дополнений"), QStringLiteral("\\tilde{A}"), cm));
     for (int i = 0; i < n; ++i)
       for (int j = 0; j < n; ++j) {
@@ -690,9 +685,7 @@ StepLines inverse_first(const StepMatrix& a, const QLocale& locale) {
     StepMatrix adjm{n, n, std::vector<float>(static_cast<std::size_t>(n) * n)};
     for (int i = 0; i < n; ++i)
       for (int j = 0; j < n; ++j)
-        adjm.values[static_cast<std::size_t>(j) * n + i] =
-            static_cast<float>(cf.sign[static_cast<std::size_t>(i) * n + j]) *
-            cf.minor_det[static_cast<std::size_t>(i) * n + j];
+        adjm.values[static_cast<std::size_t>(j) * n + i] = cf.cofactor(static_cast<std::size_t>(i) * n + j);
     kids.push_back(matrix_line(QStringLiteral("adj A"), QStringLiteral("\\operatorname{adj} A"), adjm));
     return kids;
   };
@@ -712,7 +705,7 @@ StepLines inverse_first(const StepMatrix& a, const QLocale& locale) {
     for (int i = 0; i < n; ++i)
       for (int j = 0; j < n; ++j) {
         const std::size_t k = static_cast<std::size_t>(i) * n + j;
-        const float cofactor = static_cast<float>(cf.sign[k]) * cf.minor_det[k];
+        const float cofactor = cf.cofactor(k);
         // The library's own quotient where it wrote one; the same operation where it stopped.
         const float q = static_cast<float>(static_cast<double>(cf.sign[k]) * cf.minor_det[k] / static_cast<double>(d));
         StepLine line;
@@ -729,8 +722,7 @@ StepLines inverse_first(const StepMatrix& a, const QLocale& locale) {
                               latex_number(number_text(ist == Status::ok ? inverse->at(j, i) : q, locale)));
         line.value = ist == Status::ok ? inverse->at(j, i) : q;
         if (!std::isfinite(q) || cf.overflow[k]) {
-          line.text += QStringLiteral("   ") + StepView::tr("Переполнение!");
-          line.refusal = true;
+          mark_overflow(line);
           kids.push_back(line);
           return kids;
         }

@@ -85,8 +85,7 @@ class StepDelegate : public QStyledItemDelegate {
     int y = opt.rect.top() + text_height + 2;
     const int x0 = opt.rect.left() + 16;
     const int line = fm.height() + 2;
-    int total = 8;
-    for (int w : widths) total += w + 12;
+    const int total = frame_width(widths);
     const QRect frame(x0, y, total, (rows + (m->rows > kShownRows ? 1 : 0)) * line + 2);
     painter->setPen(QPen(opt.palette.color(QPalette::Mid)));
     painter->drawLine(frame.topLeft(), frame.bottomLeft());
@@ -125,11 +124,13 @@ class StepDelegate : public QStyledItemDelegate {
         widths[c] = std::max(widths[c], fm.horizontalAdvance(cell_text(m.at(r, c), locale)));
     return widths;
   }
-  static int grid_width(const StepMatrix& m, const QFontMetrics& fm) {
+  // The bracketed grid of columns this wide: a margin, and each column with its gap.
+  static int frame_width(const std::vector<int>& widths) {
     int total = 8;
-    for (int w : column_widths(m, fm)) total += w + 12;
-    return total + 16;
+    for (int w : widths) total += w + 12;
+    return total;
   }
+  static int grid_width(const StepMatrix& m, const QFontMetrics& fm) { return frame_width(column_widths(m, fm)) + 16; }
 };
 
 }  // namespace

@@ -130,6 +130,13 @@ double terms(int n, int first_level, int last_level) {
   return total;
 }
 
+// The threads for a fill of `total` terms: the count asked for, else the library's for a large fill
+// and one for a small one.
+int threads_for(const FillOptions& options, double total) {
+  if (options.threads > 0) return options.threads;
+  return total >= kParallelTerms ? library_threads() : 1;
+}
+
 // One piece of work: up to kMaxGroups groups with the same number of group bits
 // (the round), filled in step by one thread. A round's groups depend only on the
 // rounds before it.
@@ -214,8 +221,7 @@ void fill_table(const float* a, int n, const int* col_of, float* table, int firs
   const Plan plan = make_plan(a, n, col_of, first_level, last_level);
   FillGroups fill = kernel_for(options.kernel);
   if (fill == nullptr) fill = kernel_for(Kernel::best);
-  int threads = options.threads;
-  if (threads <= 0) threads = terms(n, first_level, last_level) >= kParallelTerms ? library_threads() : 1;
+  const int threads = threads_for(options, terms(n, first_level, last_level));
   run(plan.fill, table, fill, schedule(n, first_level, last_level, threads), threads);
 }
 
@@ -267,6 +273,22 @@ std::vector<int> minor_columns(int n, int j) {
   std::vector<int> col_of(static_cast<std::size_t>(n) + 1);
   for (int k = 1; k < n; ++k) col_of[k] = k <= n - 1 - j ? n - k : n - 1 - k;
   return col_of;
+}
+
+// The value of the n-1 rows without row i in a filled table of order n: the determinant of the
+// minor without row i and the column the table's sequence leaves out.
+float without_row(const float* table, int n, int i) {
+  const std::uint32_t all = (std::uint32_t{1} << n) - 1;
+  return table[all ^ (1u << (n - 1 - i))];
+}
+
+// The determinant of the minor of the n x n matrix a without row i and column j, on its own
+// (minor holds (n-1)^2 elements to cut it into).
+float lone_minor(const float* a, int n, int i, int j, int max_table_order, FillOptions options,
+                 std::vector<float>& minor) {
+  const int m = n - 1;
+  cut_minor(a, n, i, j, minor.data());
+  return expansion_determinant(minor.data(), m, std::min(max_table_order, m), options);
 }
 
 }  // namespace
@@ -354,13 +376,10 @@ const std::vector<float>& CofactorExpansion::minors() {
     return minors_;
   }
   // Too large for a table: each minor on its own.
-  const int m = n - 1;
-  std::vector<float> minor(static_cast<std::size_t>(m) * m);
+  std::vector<float> minor(static_cast<std::size_t>(n - 1) * (n - 1));
   for (int i = 0; i < n; ++i) {
     for (int j = 0; j < n; ++j) {
-      cut_minor(a_.data(), n, i, j, minor.data());
-      minors_[static_cast<std::size_t>(i) * n + j] =
-          expansion_determinant(minor.data(), m, std::min(max_table_order_, m), options_);
+      minors_[static_cast<std::size_t>(i) * n + j] = lone_minor(a_.data(), n, i, j, max_table_order_, options_, minor);
     }
   }
   return minors_;
@@ -374,17 +393,13 @@ std::vector<float> CofactorExpansion::first_column_minors() const {
     return column;
   }
   if (table_ != nullptr) {
-    const std::uint32_t all = (std::uint32_t{1} << n) - 1;
-    for (int i = 0; i < n; ++i) column[static_cast<std::size_t>(i)] = table_[all ^ (1u << (n - 1 - i))];
+    for (int i = 0; i < n; ++i) column[static_cast<std::size_t>(i)] = without_row(table_.get(), n, i);
     return column;
   }
   // Too large for a table: each minor on its own.
-  const int m = n - 1;
-  std::vector<float> minor(static_cast<std::size_t>(m) * m);
+  std::vector<float> minor(static_cast<std::size_t>(n - 1) * (n - 1));
   for (int i = 0; i < n; ++i) {
-    cut_minor(a_.data(), n, i, 0, minor.data());
-    column[static_cast<std::size_t>(i)] =
-        expansion_determinant(minor.data(), m, std::min(max_table_order_, m), options_);
+    column[static_cast<std::size_t>(i)] = lone_minor(a_.data(), n, i, 0, max_table_order_, options_, minor);
   }
   return column;
 }
@@ -398,15 +413,13 @@ std::vector<float> CofactorExpansion::first_column_minors() const {
 // The whole set is no minor of order n-1 and stays as it is.
 void CofactorExpansion::minors_from_table() {
   const int n = n_;
-  const std::uint32_t all = (std::uint32_t{1} << n) - 1;
   const auto read_column = [&](const float* table, int j) {
-    for (int i = 0; i < n; ++i) minors_[static_cast<std::size_t>(i) * n + j] = table[all ^ (1u << (n - 1 - i))];
+    for (int i = 0; i < n; ++i) minors_[static_cast<std::size_t>(i) * n + j] = without_row(table, n, i);
   };
   read_column(table_.get(), 0);
   double total = 0.0;
   for (int j = 1; j < n; ++j) total += terms(n, n - j, n - 1);
-  int threads = options_.threads > 0 ? options_.threads : (total >= kParallelTerms ? library_threads() : 1);
-  threads = std::clamp(threads, 1, n - 1);
+  const int threads = std::clamp(threads_for(options_, total), 1, n - 1);
   // Where the copies do not fit in the budget, the threads share each column's fill
   // instead, in place.
   const std::size_t bytes = (std::size_t{1} << n) * sizeof(float);

@@ -57,7 +57,7 @@ CofactorExpansion expand(MatrClass& self, FlatMatrix& a, std::int16_t n, std::in
 // minor gives with its bits: a minor of order 1 is its element's bits, a larger one
 // fails where its sums overflow (the value stays stored).
 void store_minor(FlatMatrix& c, std::int64_t index, float m, std::int16_t n) {
-  detail::at(c, index) = m;
+  at(c, index) = m;
   if (n > 2 && !std::isfinite(m)) fail(Status::overflow);
 }
 
@@ -65,12 +65,12 @@ void store_minor(FlatMatrix& c, std::int64_t index, float m, std::int16_t n) {
 // expansion's first minor. Returns false when there is nothing to write (n < 1);
 // order 1 writes the determinant of its empty minor, +1, as obrat_matr uses it.
 bool start_minors(FlatMatrix& a, FlatMatrix& c, std::int16_t n, std::int16_t& upper) {
-  const std::int16_t n1 = detail::sub16(n, 1);
-  upper = detail::mul16(n1, n1);
+  const std::int16_t n1 = sub16(n, 1);
+  upper = mul16(n1, n1);
   if (n < 1) return false;
   if (n == 1) {
-    (void)detail::at(a, 0);
-    detail::at(c, 0) = 1.0f;
+    (void)at(a, 0);
+    at(c, 0) = 1.0f;
     return false;
   }
   return true;
@@ -79,7 +79,7 @@ bool start_minors(FlatMatrix& a, FlatMatrix& c, std::int16_t n, std::int16_t& up
 }  // namespace
 
 Status MatrClass::det_first_column_minors(FlatMatrix& a, FlatMatrix& c, std::int16_t n) {
-  return detail::guarded([&] {
+  return guarded([&] {
     std::int16_t upper = 0;
     if (!start_minors(a, c, n, upper)) return;
     const std::vector<float> minors = expand(*this, a, n, upper).first_column_minors();
@@ -88,10 +88,10 @@ Status MatrClass::det_first_column_minors(FlatMatrix& a, FlatMatrix& c, std::int
 }
 
 Status MatrClass::cofactor_dets(FlatMatrix& a, FlatMatrix& c, std::int16_t n) {
-  return detail::guarded([&] {
+  return guarded([&] {
     std::int16_t upper = 0;
     if (!start_minors(a, c, n, upper)) return;
-    detail::CofactorExpansion expansion = expand(*this, a, n, upper);
+    CofactorExpansion expansion = expand(*this, a, n, upper);
     const std::vector<float>& minors = expansion.minors();
     for (std::int16_t i = 0; i < n; ++i) {
       for (std::int16_t j = 0; j < n; ++j) {
