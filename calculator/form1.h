@@ -57,7 +57,7 @@ class Form1 {
   // result as the values of the press that shows it. A fault is shown in a message box and changes
   // nothing; the return is whether it worked.
   bool open_file(MatrixId which, const QString& path);
-  bool save_file(MatrixId which, const QString& path, platform::MatrixFileFormat format);
+  bool save_file(MatrixId which, const QString& path, files::MatrixFileFormat format);
   // Every element of A or B 0.
   void clear_matrix(MatrixId which);
   // The grids' context menus, their keys and the dropping of files.

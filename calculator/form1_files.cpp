@@ -4,6 +4,9 @@
 #include <QWidget>
 
 #include "clipboard.h"
+#include "file_texts.h"
+#include "files/reading.h"
+#include "files/writing.h"
 #include "form1.h"
 #include "grid_menus.h"
 #include "platform/accessibility.h"
@@ -15,8 +18,8 @@
 
 namespace tolvane {
 
-using platform::FileMatrix;
-using platform::MatrixFileFormat;
+using files::FileMatrix;
+using files::MatrixFileFormat;
 
 void Form1::install_menus() {
   GridActions actions;
@@ -57,9 +60,9 @@ void Form1::paste_matrix(MatrixId which, const QString& text) {
 
 bool Form1::open_file(MatrixId which, const QString& path) {
   if (which == MatrixId::result) return false;
-  const platform::MatrixFileReading reading = platform::read_matrix_file(path);
+  const files::MatrixFileReading reading = files::read_matrix_file(path);
   if (!reading.ok()) {
-    show_message(platform::matrix_file_message(reading.error));
+    show_message(texts::matrix_file_message(reading.error));
     return false;
   }
   const FileMatrix& m = *reading.matrix;
@@ -73,8 +76,8 @@ bool Form1::open_file(MatrixId which, const QString& path) {
     columns = st_.ma;
   }
   if (which == MatrixId::b && k == Operation::multiplication) rows = st_.ma;
-  if (const auto misfit = platform::check_matrix_size(m, rows, columns)) {
-    show_message(platform::matrix_file_message(*misfit));
+  if (const auto misfit = files::check_matrix_size(m, rows, columns)) {
+    show_message(texts::matrix_file_message(*misfit));
     return false;
   }
 
@@ -107,7 +110,7 @@ bool Form1::save_file(MatrixId which, const QString& path, MatrixFileFormat form
   QByteArray bytes;
   if (which == MatrixId::result) {
     if (!shown_result_) return false;
-    bytes = platform::matrix_file_bytes(shown_result_->rows, shown_result_->cols, shown_result_->values, format);
+    bytes = files::matrix_file_bytes(shown_result_->rows, shown_result_->cols, shown_result_->values, format);
   } else {
     const platform::FlexGrid& grid = grid_of(which);
     FileMatrix m;
@@ -124,10 +127,10 @@ bool Form1::save_file(MatrixId which, const QString& path, MatrixFileFormat form
         m.elements.push_back(*value);
       }
     }
-    bytes = platform::matrix_file_bytes(m, format);
+    bytes = files::matrix_file_bytes(m, format);
   }
-  if (const auto error = platform::save_matrix_file(path, bytes)) {
-    show_message(platform::matrix_file_message(*error));
+  if (const auto error = files::save_matrix_file(path, bytes)) {
+    show_message(texts::matrix_file_message(*error));
     return false;
   }
   return true;

@@ -23,7 +23,7 @@
 
 namespace tolvane {
 
-using platform::MatrixFileFormat;
+using files::MatrixFileFormat;
 
 namespace {
 

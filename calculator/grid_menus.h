@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/matrix_files.h"
+#include "files/writing.h"
 
 class QAction;
 class QMenu;
@@ -34,7 +34,7 @@ struct GridActions {
   std::function<void(MatrixId)> copy;
   std::function<void(MatrixId)> paste;                      // A and B
   std::function<bool(MatrixId, const QString& path)> open;  // A and B; shows its own message on a fault
-  std::function<bool(MatrixId, const QString& path, platform::MatrixFileFormat)> save;
+  std::function<bool(MatrixId, const QString& path, files::MatrixFileFormat)> save;
   std::function<void(MatrixId)> clear;  // A and B
   std::function<bool()> result_shown;   // whether the result grid shows a matrix that can be saved
 };
@@ -59,7 +59,7 @@ class GridMenus : public QObject {
   // (nothing: cancelled). Both start in the last folder used. Tests put their own answers here.
   struct Dialogs {
     std::function<QString(QWidget& parent, const QString& folder)> open_path;
-    std::function<std::optional<std::pair<QString, platform::MatrixFileFormat>>(QWidget& parent, const QString& folder)>
+    std::function<std::optional<std::pair<QString, files::MatrixFileFormat>>(QWidget& parent, const QString& folder)>
         save_path;
   };
   void set_dialogs(Dialogs dialogs);

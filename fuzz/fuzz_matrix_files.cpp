@@ -14,19 +14,21 @@
 #include <cstdint>
 #include <cstring>
 
+#include "file_texts.h"
+#include "files/reading.h"
+#include "files/writing.h"
 #include "fuzz_check.h"
 #include "fuzz_locales.h"
-#include "platform/matrix_files.h"
 
 namespace {
 
-using tolvane::platform::FileMatrix;
-using tolvane::platform::kMaxFileMatrixSide;
-using tolvane::platform::matrix_file_bytes;
-using tolvane::platform::matrix_file_message;
-using tolvane::platform::MatrixFileFault;
-using tolvane::platform::MatrixFileFormat;
-using tolvane::platform::read_matrix_text;
+using tolvane::files::FileMatrix;
+using tolvane::files::kMaxFileMatrixSide;
+using tolvane::files::matrix_file_bytes;
+using tolvane::files::MatrixFileFault;
+using tolvane::files::MatrixFileFormat;
+using tolvane::files::read_matrix_text;
+using tolvane::texts::matrix_file_message;
 
 using fuzz::comma_locale;
 using fuzz::point_locale;

@@ -13,14 +13,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/matrix_files.h"
+#include "files/reading.h"
+#include "files/writing.h"
 
 namespace {
 
-using tolvane::platform::matrix_file_bytes;
-using tolvane::platform::MatrixFileFormat;
-using tolvane::platform::read_matrix_file;
-using tolvane::platform::read_matrix_text;
+using tolvane::files::matrix_file_bytes;
+using tolvane::files::MatrixFileFormat;
+using tolvane::files::read_matrix_file;
+using tolvane::files::read_matrix_text;
 
 constexpr int kSide = 181;
 

@@ -25,8 +25,10 @@
 #include <cstdlib>
 #include <ostream>
 
+#include "file_texts.h"
+#include "files/reading.h"
+#include "files/writing.h"
 #include "grid_menus.h"
-#include "platform/matrix_files.h"
 #include "settings.h"
 #include "steps/step_export.h"
 #include "steps/step_window.h"
@@ -35,7 +37,7 @@
 namespace tolvane::testing {
 namespace {
 
-using platform::MatrixFileFormat;
+using files::MatrixFileFormat;
 
 class GridFilesTest : public WindowFixture {
  protected:
@@ -314,14 +316,14 @@ TEST_P(RefusedOpenTest, ShowsTheMessageAndChangesNothing) {
   // The message is the file module's own, which names the place or the sizes.
   QString message = c.message;
   if (message.isEmpty()) {
-    const platform::MatrixFileReading reading = platform::read_matrix_file(path);
+    const files::MatrixFileReading reading = files::read_matrix_file(path);
     ASSERT_TRUE(reading.ok());
     const bool product = c.mode == 3;
-    const auto misfit = c.mode == 5 ? platform::check_matrix_size(*reading.matrix, 0, reading.matrix->rows)
-                                    : platform::check_matrix_size(*reading.matrix, product ? 0 : 2, product ? 0 : 2);
+    const auto misfit = c.mode == 5 ? files::check_matrix_size(*reading.matrix, 0, reading.matrix->rows)
+                                    : files::check_matrix_size(*reading.matrix, product ? 0 : 2, product ? 0 : 2);
     ASSERT_TRUE(misfit.has_value() || product);
-    message = misfit ? platform::matrix_file_message(*misfit)
-                     : platform::matrix_file_message(*platform::check_matrix_size(*reading.matrix, 2, 0));
+    message = misfit ? texts::matrix_file_message(*misfit)
+                     : texts::matrix_file_message(*files::check_matrix_size(*reading.matrix, 2, 0));
   }
   expectMessage([&] { openInto(c.grid, path); }, message);
   EXPECT_EQ(sizes(), before);
@@ -383,8 +385,8 @@ TEST_P(SaveTest, ResultsKeepEveryFloatAndInputsReadBackAsTyped) {
   fillMatrix("Grid1", {{"1", "-2,5"}, {"32767", "-32768"}});
   const QString a = dir_.filePath("a");
   saveFrom("Grid1", a, format);
-  const platform::MatrixFileReading back = platform::read_matrix_file(a);
-  ASSERT_TRUE(back.ok()) << platform::matrix_file_message(back.error).toStdString();
+  const files::MatrixFileReading back = files::read_matrix_file(a);
+  ASSERT_TRUE(back.ok()) << texts::matrix_file_message(back.error).toStdString();
   EXPECT_EQ(back.matrix->elements, (std::vector<std::int16_t>{1, -2, 32767, -32768}));
   openInto("Grid2", a);
   EXPECT_EQ(matrix("Grid2"), (Table{{"1", "-2"}, {"32767", "-32768"}}));
@@ -408,7 +410,7 @@ TEST_F(GridFilesTest, TheLastFolderIsKeptInTheSettingsOfThisTestProcessOnly) {
 TEST_F(GridFilesTest, AFailedSaveSaysWhyAndKeepsTheOldFile) {
   const QString folder = dir_.filePath("folder");
   ASSERT_TRUE(QDir().mkdir(folder));
-  const QString message = platform::matrix_file_message(*platform::save_matrix_file(folder, "x"));
+  const QString message = texts::matrix_file_message(*files::save_matrix_file(folder, "x"));
   expectMessage([&] { saveFrom("Grid1", folder, MatrixFileFormat::csv); }, message);
   EXPECT_TRUE(QFileInfo(folder).isDir());
 

@@ -20,22 +20,24 @@
 #include <unistd.h>
 #endif
 
-#include "platform/matrix_files.h"
+#include "file_texts.h"
+#include "files/reading.h"
+#include "files/writing.h"
 
 namespace {
 
 using namespace std::literals;
-using tolvane::platform::check_matrix_size;
-using tolvane::platform::FileMatrix;
-using tolvane::platform::kMaxMatrixFileBytes;
-using tolvane::platform::matrix_file_bytes;
-using tolvane::platform::matrix_file_message;
-using tolvane::platform::MatrixFileError;
-using tolvane::platform::MatrixFileFault;
-using tolvane::platform::MatrixFileFormat;
-using tolvane::platform::read_matrix_file;
-using tolvane::platform::read_matrix_text;
-using tolvane::platform::save_matrix_file;
+using tolvane::files::check_matrix_size;
+using tolvane::files::FileMatrix;
+using tolvane::files::kMaxMatrixFileBytes;
+using tolvane::files::matrix_file_bytes;
+using tolvane::files::MatrixFileError;
+using tolvane::files::MatrixFileFault;
+using tolvane::files::MatrixFileFormat;
+using tolvane::files::read_matrix_file;
+using tolvane::files::read_matrix_text;
+using tolvane::files::save_matrix_file;
+using tolvane::texts::matrix_file_message;
 using Fault = MatrixFileFault;
 
 QLocale English() { return QLocale(QLocale::English, QLocale::UnitedStates); }
@@ -49,7 +51,7 @@ FileMatrix Matrix(int rows, int columns, std::vector<std::int16_t> elements) {
   return FileMatrix{rows, columns, std::move(elements)};
 }
 
-std::string Describe(const tolvane::platform::MatrixFileReading& reading) {
+std::string Describe(const tolvane::files::MatrixFileReading& reading) {
   if (!reading.ok()) return matrix_file_message(reading.error).toStdString();
   std::string out = std::to_string(reading.matrix->rows) + "x" + std::to_string(reading.matrix->columns) + ":";
   for (const std::int16_t v : reading.matrix->elements) {

@@ -15,11 +15,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/matrix_files.h"
+#include "file_texts.h"
+#include "files/reading.h"
+#include "files/writing.h"
 
 namespace {
 
-using namespace tolvane::platform;
+using namespace tolvane::files;
+using tolvane::texts::matrix_file_message;
 
 QLocale locale_named(int argc, char** argv, int index) {
   if (index < argc && std::strcmp(argv[index], "ru") == 0) return QLocale(QLocale::Russian, QLocale::Russia);

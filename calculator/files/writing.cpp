@@ -1,0 +1,118 @@
+#include "files/writing.h"
+
+#include <QFileInfo>
+#include <QSaveFile>
+#include <array>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "files/faults.h"
+
+namespace tolvane::files {
+
+namespace {
+
+using Fault = MatrixFileFault;
+
+void append_value(QByteArray& out, float value, const QByteArray& decimal) {
+  if (std::isnan(value)) {
+    out += "nan";
+    return;
+  }
+  if (std::isinf(value)) {
+    out += value < 0 ? "-inf" : "inf";
+    return;
+  }
+  std::array<char, 32> buffer{};
+  const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value).ptr;
+  for (const char* p = buffer.data(); p != end; ++p) {
+    if (*p == '.') {
+      out += decimal;
+    } else {
+      out += *p;
+    }
+  }
+}
+
+// The fault of a failed open, write or commit.
+std::optional<MatrixFileError> write_fault(const QSaveFile& file, const QString& path) {
+  const QString reason = file.errorString();
+  if (file.error() == QFileDevice::ResourceError || reason == QString::fromLocal8Bit(std::strerror(ENOSPC))) {
+    return path_fault(Fault::no_space, path);
+  }
+  const QFileInfo folder(QFileInfo(path).absolutePath());
+  if (file.error() == QFileDevice::PermissionsError || (folder.isDir() && !folder.isWritable())) {
+    return path_fault(Fault::no_write_permission, path);
+  }
+  return path_fault(Fault::write_failed, path, reason);
+}
+
+}  // namespace
+
+QByteArray matrix_file_bytes(int rows, int columns, std::span<const float> elements, MatrixFileFormat format,
+                             const QLocale& locale) {
+  QByteArray out;
+  if (rows <= 0 || columns <= 0 ||
+      elements.size() != static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns)) {
+    return out;
+  }
+  out.reserve(static_cast<qsizetype>(elements.size()) * 12 + 64);
+  auto at = [&](int r, int c) {
+    return elements[static_cast<std::size_t>(r) * static_cast<std::size_t>(columns) + static_cast<std::size_t>(c)];
+  };
+  if (format == MatrixFileFormat::matrix_market) {
+    const QByteArray point(".");
+    out += "%%MatrixMarket matrix array real general\n";
+    out += QByteArray::number(rows) + ' ' + QByteArray::number(columns) + '\n';
+    for (int c = 0; c < columns; ++c) {
+      for (int r = 0; r < rows; ++r) {
+        append_value(out, at(r, c), point);
+        out += '\n';
+      }
+    }
+    return out;
+  }
+  const QByteArray decimal =
+      format == MatrixFileFormat::spreadsheet_csv ? locale.decimalPoint().toUtf8() : QByteArray(".");
+  const char separator = format == MatrixFileFormat::csv ? ',' : format == MatrixFileFormat::tab_separated ? '\t' : ';';
+  const char* line_end = format == MatrixFileFormat::tab_separated ? "\n" : "\r\n";
+  for (int r = 0; r < rows; ++r) {
+    for (int c = 0; c < columns; ++c) {
+      if (c > 0) out += separator;
+      append_value(out, at(r, c), decimal);
+    }
+    out += line_end;
+  }
+  return out;
+}
+
+QByteArray matrix_file_bytes(const FileMatrix& matrix, MatrixFileFormat format, const QLocale& locale) {
+  std::vector<float> values(matrix.elements.begin(), matrix.elements.end());
+  return matrix_file_bytes(matrix.rows, matrix.columns, values, format, locale);
+}
+
+std::optional<MatrixFileError> save_matrix_file(const QString& path, const QByteArray& bytes) {
+  const QFileInfo info(path);
+  if (info.isDir()) return path_fault(Fault::save_is_folder, path);
+  // A read-only file stays as it is, although its folder would let a new file replace it.
+  if (info.exists() && !info.isWritable()) return path_fault(Fault::no_write_permission, path);
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) return write_fault(file, path);
+  // A write can stop short without an error (a disk that has just filled up); the next one says why.
+  for (qint64 done = 0; done < bytes.size();) {
+    const qint64 written = file.write(bytes.constData() + done, bytes.size() - done);
+    if (written <= 0) {
+      auto error = file.error() == QFileDevice::NoError ? path_fault(Fault::no_space, path) : write_fault(file, path);
+      file.cancelWriting();
+      return error;
+    }
+    done += written;
+  }
+  if (!file.commit()) return write_fault(file, path);
+  return std::nullopt;
+}
+
+}  // namespace tolvane::files
