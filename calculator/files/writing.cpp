@@ -1,15 +1,12 @@
 #include "files/writing.h"
 
-#include <QFileInfo>
-#include <QSaveFile>
 #include <array>
-#include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <cstring>
 #include <vector>
 
 #include "files/faults.h"
+#include "platform/file_write.h"
 
 namespace tolvane::files {
 
@@ -35,19 +32,6 @@ void append_value(QByteArray& out, float value, const QByteArray& decimal) {
       out += *p;
     }
   }
-}
-
-// The fault of a failed open, write or commit.
-std::optional<MatrixFileError> write_fault(const QSaveFile& file, const QString& path) {
-  const QString reason = file.errorString();
-  if (file.error() == QFileDevice::ResourceError || reason == QString::fromLocal8Bit(std::strerror(ENOSPC))) {
-    return path_fault(Fault::no_space, path);
-  }
-  const QFileInfo folder(QFileInfo(path).absolutePath());
-  if (file.error() == QFileDevice::PermissionsError || (folder.isDir() && !folder.isWritable())) {
-    return path_fault(Fault::no_write_permission, path);
-  }
-  return path_fault(Fault::write_failed, path, reason);
 }
 
 }  // namespace
@@ -95,24 +79,15 @@ QByteArray matrix_file_bytes(const FileMatrix& matrix, MatrixFileFormat format, 
 }
 
 std::optional<MatrixFileError> save_matrix_file(const QString& path, const QByteArray& bytes) {
-  const QFileInfo info(path);
-  if (info.isDir()) return path_fault(Fault::save_is_folder, path);
-  // A read-only file stays as it is, although its folder would let a new file replace it.
-  if (info.exists() && !info.isWritable()) return path_fault(Fault::no_write_permission, path);
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return write_fault(file, path);
-  // A write can stop short without an error (a disk that has just filled up); the next one says why.
-  for (qint64 done = 0; done < bytes.size();) {
-    const qint64 written = file.write(bytes.constData() + done, bytes.size() - done);
-    if (written <= 0) {
-      auto error = file.error() == QFileDevice::NoError ? path_fault(Fault::no_space, path) : write_fault(file, path);
-      file.cancelWriting();
-      return error;
-    }
-    done += written;
+  const auto failure = platform::write_file_completely(path, bytes);
+  if (!failure) return std::nullopt;
+  switch (failure->kind) {
+    case platform::FileWriteError::is_folder: return path_fault(Fault::save_is_folder, path);
+    case platform::FileWriteError::no_permission: return path_fault(Fault::no_write_permission, path);
+    case platform::FileWriteError::no_space: return path_fault(Fault::no_space, path);
+    case platform::FileWriteError::failed: break;
   }
-  if (!file.commit()) return write_fault(file, path);
-  return std::nullopt;
+  return path_fault(Fault::write_failed, path, failure->detail);
 }
 
 }  // namespace tolvane::files

@@ -30,9 +30,10 @@ QByteArray matrix_file_bytes(int rows, int columns, std::span<const float> eleme
 // The same for whole-number elements (the matrices A and B).
 QByteArray matrix_file_bytes(const FileMatrix& matrix, MatrixFileFormat format, const QLocale& locale = QLocale());
 
-// Writes the bytes to `path` atomically: into a new file beside it that then replaces the old one,
-// so that a failed save leaves an existing file as it was. A folder at `path`, an existing file that
-// is read-only, a folder that cannot be written, a full disk and any other failure give their fault.
+// Writes the bytes to `path` completely or not at all: a failed save leaves an existing file exactly as
+// it was, a new file does not remain, and no temporary file is left. A folder at `path`, an existing
+// file that is read-only, a folder that cannot be written, a full disk and any other failure give
+// their fault.
 std::optional<MatrixFileError> save_matrix_file(const QString& path, const QByteArray& bytes);
 
 }  // namespace tolvane::files

@@ -1,9 +1,9 @@
 #include "steps/step_export.h"
 
 #include <QCoreApplication>
-#include <QSaveFile>
 #include <QStringList>
 
+#include "platform/file_write.h"
 #include "steps/step_texts.h"
 
 namespace tolvane::steps {
@@ -163,15 +163,8 @@ QString export_html(const ExportDocument& doc, const QLocale& locale) {
 }
 
 std::optional<QString> save_export(const QString& path, const QString& content) {
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return file.errorString();
-  const QByteArray bytes = content.toUtf8();
-  if (file.write(bytes) != bytes.size()) {
-    const QString why = file.errorString();
-    file.cancelWriting();
-    return why;
-  }
-  if (!file.commit()) return file.errorString();
+  // Completely or not at all: a failed export leaves an existing file as it was, and none behind.
+  if (const auto failure = platform::write_file_completely(path, content.toUtf8())) return failure->detail;
   return std::nullopt;
 }
 

@@ -22,8 +22,14 @@
 #include <QTest>
 #include <QUrl>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <ostream>
+
+#ifndef _WIN32
+#include "file_size_limit.h"
+#endif
 
 #include "file_texts.h"
 #include "files/reading.h"
@@ -414,6 +420,26 @@ TEST_F(GridFilesTest, AFailedSaveSaysWhyAndKeepsTheOldFile) {
   expectMessage([&] { saveFrom("Grid1", folder, MatrixFileFormat::csv); }, message);
   EXPECT_TRUE(QFileInfo(folder).isDir());
 
+#ifndef _WIN32
+  // A save that cannot write every byte (the disk fills up): the old file stays exactly as it was.
+  const QByteArray old_bytes = "OLD,CONTENT\r\n1,2\r\n";
+  const QString old_path = writeFile("old.csv", old_bytes);
+  fillMatrix("Grid1", {{"-32768", "-32768"}, {"-32768", "-32768"}});
+  files::MatrixFileError too_large;
+  too_large.fault = files::MatrixFileFault::write_failed;
+  too_large.text = old_path;
+  too_large.detail = QString::fromLocal8Bit(std::strerror(EFBIG));
+  {
+    const FileSizeLimit limit(8);
+    ASSERT_TRUE(limit.set());
+    expectMessage([&] { saveFrom("Grid1", old_path, MatrixFileFormat::csv); }, texts::matrix_file_message(too_large));
+  }
+  QFile old_file(old_path);
+  ASSERT_TRUE(old_file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(old_file.readAll(), old_bytes);
+  EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("old.csv")});
+#endif
+
   // No result on screen: the result's save asks nothing.
   const int before = dialogsShown_;
   savePath_ = dir_.filePath("r.csv");
@@ -421,6 +447,28 @@ TEST_F(GridFilesTest, AFailedSaveSaysWhyAndKeepsTheOldFile) {
   EXPECT_EQ(dialogsShown_, before);
   EXPECT_FALSE(QFileInfo::exists(savePath_));
 }
+
+#ifndef _WIN32
+// The step view's exports are written completely or not at all, as matrices are.
+TEST(StepExportSave, AnExportThatCannotWriteEveryByteKeepsTheOldFile) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString path = dir.filePath(QStringLiteral("steps.txt"));
+  ASSERT_FALSE(steps::save_export(path, QStringLiteral("прежний ход решения")).has_value());
+  std::optional<QString> why;
+  {
+    const FileSizeLimit limit(16);
+    ASSERT_TRUE(limit.set());
+    why = steps::save_export(path, QString(2000, u'x'));
+  }
+  ASSERT_TRUE(why.has_value());
+  EXPECT_FALSE(why->isEmpty());
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(QString::fromUtf8(file.readAll()), QStringLiteral("прежний ход решения"));
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("steps.txt")});
+}
+#endif
 
 TEST_F(GridFilesTest, CancelledDialogsChangeNothing) {
   fillMatrix("Grid1", {{"1", "2"}, {"3", "4"}});

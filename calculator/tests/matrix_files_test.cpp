@@ -18,6 +18,8 @@
 
 #ifndef _WIN32
 #include <unistd.h>
+
+#include "file_size_limit.h"
 #endif
 
 #include "file_texts.h"
@@ -459,5 +461,41 @@ TEST(MatrixFilesWrite, SavesAtomicallyAndSaysWhyASaveFailed) {
   EXPECT_EQ(locked_new->fault, Fault::no_write_permission);
   EXPECT_EQ(Contents(path), "3,4\r\n");
 }
+
+#ifndef _WIN32
+// A save that cannot write every byte keeps the old file exactly as it was, leaves no temporary file
+// and says so; a new file that cannot be written completely does not remain. Small saves matter most:
+// they fit a write buffer and reach the disk only when the file is committed.
+TEST(MatrixFilesWrite, ASaveThatCannotWriteEveryByteChangesNothing) {
+  constexpr rlim_t kLimit = 4096;
+  const QByteArray old_bytes = "OLD,CONTENT\r\n1,2\r\n";
+  for (const qsizetype size : {qsizetype{4097}, qsizetype{10000}, qsizetype{100000}}) {
+    for (const bool existing : {true, false}) {
+      SCOPED_TRACE(testing::Message() << size << " bytes onto " << (existing ? "an existing file" : "a new one"));
+      QTemporaryDir dir;
+      ASSERT_TRUE(dir.isValid());
+      const QString path = dir.filePath(QStringLiteral("old.csv"));
+      if (existing) {
+        ASSERT_FALSE(save_matrix_file(path, old_bytes));
+      }
+      std::optional<tolvane::files::MatrixFileError> error;
+      {
+        const tolvane::testing::FileSizeLimit limit(kLimit);
+        ASSERT_TRUE(limit.set());
+        error = save_matrix_file(path, QByteArray(size, '7'));
+      }
+      ASSERT_TRUE(error);
+      EXPECT_EQ(error->fault, Fault::write_failed);
+      EXPECT_TRUE(matrix_file_message(*error).startsWith(QStringLiteral("Не удалось сохранить «")))
+          << matrix_file_message(*error).toStdString();
+      const QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+      EXPECT_EQ(left, existing ? QStringList{QStringLiteral("old.csv")} : QStringList{});
+      if (existing) {
+        EXPECT_EQ(Contents(path), old_bytes);
+      }
+    }
+  }
+}
+#endif
 
 }  // namespace

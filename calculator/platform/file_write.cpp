@@ -1,0 +1,58 @@
+#include "file_write.h"
+
+#include <QFileInfo>
+#include <QSaveFile>
+#include <cerrno>
+#include <cstring>
+
+namespace tolvane::platform {
+
+namespace {
+
+QString system_reason(int error_number) { return QString::fromLocal8Bit(std::strerror(error_number)); }
+
+bool reason_is(const QString& reason, int error_number) { return reason == system_reason(error_number); }
+
+// The kind of a failed open, write or commit.
+FileWriteError failure(const QSaveFile& file, const QString& path) {
+  const QString reason = file.errorString();
+  bool full = file.error() == QFileDevice::ResourceError || reason_is(reason, ENOSPC);
+#ifdef EDQUOT
+  full = full || reason_is(reason, EDQUOT);
+#endif
+  if (full) return {FileWriteError::no_space, reason};
+  const QFileInfo folder(QFileInfo(path).absolutePath());
+  if (file.error() == QFileDevice::PermissionsError || (folder.isDir() && !folder.isWritable())) {
+    return {FileWriteError::no_permission, reason};
+  }
+  return {FileWriteError::failed, reason};
+}
+
+}  // namespace
+
+std::optional<FileWriteError> write_file_completely(const QString& path, QByteArrayView bytes) {
+  const QFileInfo info(path);
+  if (info.isDir()) return FileWriteError{FileWriteError::is_folder, system_reason(EISDIR)};
+  if (info.exists() && !info.isWritable()) return FileWriteError{FileWriteError::no_permission, system_reason(EACCES)};
+  QSaveFile file(path);
+  // Unbuffered: a buffered QSaveFile keeps small writes until commit(), whose flush may fail (a full
+  // disk) without commit() noticing, so that the cut temporary file would replace the old one. Each
+  // write goes to the system at once instead, and the first that fails is seen here.
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return failure(file, path);
+  for (qsizetype done = 0; done < bytes.size();) {
+    const qint64 written = file.write(bytes.data() + done, bytes.size() - done);
+    if (written <= 0) {
+      // A write that stops short without an error is a disk that has just filled up.
+      FileWriteError error = file.error() == QFileDevice::NoError
+                                 ? FileWriteError{FileWriteError::no_space, system_reason(ENOSPC)}
+                                 : failure(file, path);
+      file.cancelWriting();  // the temporary file goes when `file` is destroyed
+      return error;
+    }
+    done += static_cast<qsizetype>(written);
+  }
+  if (!file.commit()) return failure(file, path);
+  return std::nullopt;
+}
+
+}  // namespace tolvane::platform
