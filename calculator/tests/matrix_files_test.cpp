@@ -155,6 +155,9 @@ TEST(MatrixFilesRead, RefusesABadFileAtItsFirstFault) {
       {"1,x,y\n"sv, Fault::not_a_number, 1, 2, "x"},
       {"a;b\n1;2\n"sv, Fault::not_a_number, 1, 1, "a"},
       {"1,5;2,5\n"sv, Fault::not_a_number, 1, 1, "1,5"},  // a decimal comma only in a comma locale
+      // A tab anywhere makes the file tab-separated, semicolons or not.
+      {"1;\t2\n3;\t4\n"sv, Fault::not_a_number, 1, 1, "1;"},
+      {"1\t2;3\n"sv, Fault::not_a_number, 1, 2, "2;3"},
       {"inf nan\n"sv, Fault::not_a_number, 1, 1, "inf"},
       {"1,2\n3\n"sv, Fault::missing_field, 2, 2},
       {"1,2\n3,4,5\n"sv, Fault::extra_field, 2, 3, "5"},
