@@ -31,6 +31,8 @@ packages_test+=(xvfb xauth openbox xdotool dbus-daemon at-spi2-core python3-pyat
 packages_test+=(qt6-translations-l10n)
 # NumPy and SciPy write and read the matrix files that the exchange test hands them.
 packages_test+=(python3-numpy python3-scipy)
+# pandas writes the CSV files with a header row and an index column that the exchange test reads.
+packages_test+=(python3-pandas)
 # The reproducibility check builds a second time in a Russian locale (made from locales' sources) and shows
 # any difference with diffoscope.
 packages_test+=(diffoscope-minimal locales)

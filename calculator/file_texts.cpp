@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QStringList>
 
 namespace tolvane::texts {
 
@@ -27,6 +28,18 @@ QString quoted(const QString& text) {
   return shown;
 }
 
+// What a variable of an Octave type that is not read holds, as the message names it.
+QString octave_type(const QString& type) {
+  if (type.contains(QStringLiteral("complex"))) return MatrixFiles::tr("комплексные числа (%1)").arg(type);
+  if (type == QStringLiteral("string") || type == QStringLiteral("sq_string")) {
+    return MatrixFiles::tr("строка (%1)").arg(type);
+  }
+  if (type == QStringLiteral("cell")) return MatrixFiles::tr("массив ячеек (cell)");
+  if (type.contains(QStringLiteral("struct"))) return MatrixFiles::tr("структура (%1)").arg(type);
+  if (type.contains(QStringLiteral("range"))) return MatrixFiles::tr("диапазон (%1)").arg(type);
+  return MatrixFiles::tr("тип «%1»").arg(type);
+}
+
 QString native(const QString& path) { return QDir::toNativeSeparators(path); }
 
 QString MatrixFiles::message(const MatrixFileError& e) {
@@ -48,9 +61,28 @@ QString MatrixFiles::message(const MatrixFileError& e) {
     }
     case Fault::nul_byte: return tr("Строка %1, знак %2: нулевой байт — это не текстовый файл.").arg(line, column);
     case Fault::invalid_utf8:
-      return tr("Строка %1, знак %2: байты не в кодировке UTF-8 — это не текстовый файл.").arg(line, column);
+      return tr("Строка %1, знак %2: текст не в кодировке UTF-8 (например, в Windows-1251); сохраните файл в "
+                "кодировке UTF-8.")
+          .arg(line, column);
     case Fault::invalid_utf16:
       return tr("Строка %1, знак %2: байты не в кодировке UTF-16 — это не текстовый файл.").arg(line, column);
+    case Fault::numpy_file:
+      return tr(
+          "Это файл NumPy .npy, а не текст: сохраните матрицу как текст, например numpy.savetxt(…, "
+          "delimiter=\",\").");
+    case Fault::numpy_archive:
+      return tr(
+          "Это архив NumPy .npz, а не текст: сохраните матрицу как текст, например numpy.savetxt(…, "
+          "delimiter=\",\").");
+    case Fault::mat_file:
+      return tr(
+          "Это файл MATLAB .mat, а не текст: сохраните матрицу как текст, например writematrix в CSV "
+          "или save -ascii.");
+    case Fault::octave_binary_file:
+      return tr("Это двоичный файл Octave, а не текст: сохраните матрицу командой save -text.");
+    case Fault::workbook_file: return tr("Это книга Excel/LibreOffice (.xlsx/.ods): сохраните лист как CSV.");
+    case Fault::old_workbook_file: return tr("Это книга Excel 97–2003 (.xls): сохраните лист как CSV.");
+    case Fault::compressed_file: return tr("Это сжатый файл (gzip), а не текст: распакуйте его.");
     case Fault::empty: return tr("В файле нет чисел.");
     case Fault::empty_field: return tr("Строка %1, столбец %2: пусто, а нужно число.").arg(line, column);
     case Fault::not_a_number: return tr("Строка %1, столбец %2: «%3» — не число.").arg(line, column, text);
@@ -73,7 +105,7 @@ QString MatrixFiles::message(const MatrixFileError& e) {
     case Fault::unsupported_kind:
       return tr("Строка 1: «%1» — такой файл Matrix Market не читается; читаются matrix array и coordinate, "
                 "real и integer, general, symmetric и skew-symmetric.")
-          .arg(text);
+          .arg(e.text.simplified());
     case Fault::bad_size_line:
       if (e.text.isEmpty()) return tr("Строка %1: нет строки с размерами матрицы.").arg(line);
       return tr("Строка %1: «%2» — нужны размеры матрицы: строки, столбцы (и число элементов для coordinate).")
@@ -95,6 +127,15 @@ QString MatrixFiles::message(const MatrixFileError& e) {
       return tr("Строка %1: файл кончился, а чисел прочитано %2 из %3.").arg(line, found, expected);
     case Fault::extra_data:
       return tr("Строка %1, столбец %2: «%3» — лишнее после всех элементов.").arg(line, column, text);
+    case Fault::octave_unsupported:
+      return tr("Строка %1: переменная «%2» — %3; читаются матрицы, числа, целые, логические и разреженные "
+                "матрицы.")
+          .arg(line, text, octave_type(e.detail));
+    case Fault::octave_dimensions:
+      return tr("Строка %1: переменная «%2» — массив %3, а не матрица.").arg(line, text, e.detail);
+    case Fault::octave_bad_header:
+      if (e.text.isEmpty()) return tr("Строка %1: файл Octave кончился, а нужна строка «# %2: …».").arg(line, e.detail);
+      return tr("Строка %1: «%2» — а нужна строка «# %3: …» файла Octave.").arg(line, text, e.detail);
     case Fault::wrong_rows: return tr("В матрице из файла строк %1, а здесь нужно %2.").arg(found, expected);
     case Fault::wrong_columns: return tr("В матрице из файла столбцов %1, а здесь нужно %2.").arg(found, expected);
     case Fault::save_is_folder: return tr("«%1» — папка; матрицу можно сохранить только в файл.").arg(native(e.text));
@@ -109,5 +150,21 @@ QString MatrixFiles::message(const MatrixFileError& e) {
 }  // namespace
 
 QString matrix_file_message(const MatrixFileError& error) { return MatrixFiles::message(error); }
+
+QString matrix_file_notice(const files::LeftOut& left_out) {
+  QStringList parts;
+  if (left_out.header && left_out.row_names) {
+    parts << MatrixFiles::tr("Первая строка — заголовок, первый столбец — имена строк: пропущены.");
+  } else if (left_out.header) {
+    parts << MatrixFiles::tr("Первая строка — заголовок: пропущена.");
+  }
+  if (!left_out.other_variables.empty()) {
+    QStringList names;
+    for (const QString& name : left_out.other_variables) names << MatrixFiles::tr("«%1»", "a name in a list").arg(name);
+    parts << MatrixFiles::tr("Открыта переменная «%1»; другие переменные файла пропущены: %2.")
+                 .arg(left_out.variable, names.join(QStringLiteral(", ")));
+  }
+  return parts.join(u' ');
+}
 
 }  // namespace tolvane::texts

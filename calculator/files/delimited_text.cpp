@@ -1,7 +1,11 @@
 #include "files/delimited_text.h"
 
+#include <QString>
+#include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "files/faults.h"
 #include "files/numbers.h"
@@ -88,6 +92,19 @@ char separator_char(Separator separator) {
   return ' ';
 }
 
+// How the first lines of a file are taken.
+struct Layout {
+  bool header = false;     // the first record is a row of column names: left out
+  bool row_names = false;  // the first field of every other record is the row's name: left out
+};
+
+enum class HeaderKind { none, names, numbered };
+
+struct Field {
+  std::string text;
+  bool quoted = false;
+};
+
 // Reads the records of delimited text one field at a time, in the order of the file, so that the
 // first fault reported is the first one in the file.
 class DelimitedReader {
@@ -103,9 +120,14 @@ class DelimitedReader {
     }
   }
 
-  MatrixFileReading read() {
+  // Reads the records in `layout`. Where row names are expected and a record's first field is none,
+  // `not_row_names` is set and the reading stops there.
+  MatrixFileReading read(const Layout& layout, bool* not_row_names = nullptr) {
     FileMatrix matrix;
     qint64 first_line = 0;
+    bool header_left = layout.header;
+    const qint64 skipped = layout.row_names ? 1 : 0;  // fields before the numbers of a record
+    std::int16_t ordinal_base = -1;                   // row numbers as names: from 0 or from 1
     while (pos_ < s_.size()) {
       if (const auto next = skip_if_not_data(s_, pos_)) {
         pos_ = *next;
@@ -113,8 +135,13 @@ class DelimitedReader {
         continue;
       }
       const qint64 record_line = line_;
+      if (header_left) {
+        header_left = false;
+        if (!record_fields(record_line)) return refused(fault_at(Fault::empty, 0, 0));  // not reached: guessed whole
+        continue;
+      }
       if (matrix.rows == kMaxSide) return refused(fault_at(Fault::too_many_rows, record_line, 0));
-      qint64 count = 0;
+      qint64 count = 0;  // the field's number on its line
       std::optional<MatrixFileError> error;
       bool more = true;
       while (more && !error) {
@@ -123,24 +150,35 @@ class DelimitedReader {
         ++count;
         error = next_field(record_line, count, field, quoted, more);
         if (error) break;
-        if (matrix.rows > 0 && count > matrix.columns) {
+        const qint64 column = count - skipped;  // the element's column
+        if (column < 1) {
+          if (!is_row_name(field, quoted, matrix.rows, ordinal_base)) {
+            if (not_row_names) *not_row_names = true;
+            return refused(fault_at(Fault::not_a_number, record_line, count, from_utf8(field).trimmed()));
+          }
+        } else if (matrix.rows > 0 && column > matrix.columns) {
           MatrixFileError extra = fault_at(Fault::extra_field, record_line, count, from_utf8(field).trimmed());
           extra.expected = matrix.columns;
           extra.other_line = first_line;
           error = extra;
-        } else if (count > kMaxSide) {
+        } else if (column > kMaxSide) {
           error = fault_at(Fault::too_many_columns, record_line, count);
         } else {
-          const Number number = read_number(field, (quoted || locale_outside_quotes_) ? locale_ : nullptr);
+          const Number number = read_number(field, number_locale(quoted));
           error = number_fault(number, record_line, count, field);
           matrix.elements.push_back(number.value);
         }
       }
       if (error) return refused(*error);
+      const qint64 numbers = count - skipped;
       if (matrix.rows == 0) {
-        matrix.columns = static_cast<int>(count);
+        if (numbers < 1) {
+          MatrixFileError missing = fault_at(Fault::missing_field, record_line, count + 1);
+          return refused(missing);
+        }
+        matrix.columns = static_cast<int>(numbers);
         first_line = record_line;
-      } else if (count < matrix.columns) {
+      } else if (numbers < matrix.columns) {
         MatrixFileError missing = fault_at(Fault::missing_field, record_line, count + 1);
         missing.expected = matrix.columns;
         missing.other_line = first_line;
@@ -151,10 +189,80 @@ class DelimitedReader {
     if (matrix.rows == 0) return refused(fault_at(Fault::empty, 0, 0));
     MatrixFileReading reading;
     reading.matrix = std::move(matrix);
+    reading.left_out.header = layout.header;
+    reading.left_out.row_names = layout.row_names;
     return reading;
   }
 
+  // The fields of the first `wanted` records as text, for telling a header and row names; fewer where
+  // the file has fewer or a record is malformed (the reading itself then says what is wrong).
+  std::vector<std::vector<Field>> first_records(int wanted) {
+    std::vector<std::vector<Field>> records;
+    while (pos_ < s_.size() && static_cast<int>(records.size()) < wanted) {
+      if (const auto next = skip_if_not_data(s_, pos_)) {
+        pos_ = *next;
+        ++line_;
+        continue;
+      }
+      auto fields = record_fields(line_);
+      if (!fields) break;
+      records.push_back(std::move(*fields));
+    }
+    return records;
+  }
+
+  // Whether a record is a header: no field of it is a number and some field holds text (column
+  // names); or its first field is empty and the others number the columns from 0 or from 1, as
+  // pandas names the columns of a frame made from a plain array (such a header goes with row names).
+  HeaderKind header_kind(const std::vector<Field>& record) const {
+    std::vector<Number> numbers;
+    for (const Field& field : record) numbers.push_back(read_number(field.text, number_locale(field.quoted)));
+    const auto is = [](Number::Kind kind) { return [kind](const Number& n) { return n.kind == kind; }; };
+    if (std::none_of(numbers.begin(), numbers.end(), is(Number::ok)) &&
+        std::none_of(numbers.begin(), numbers.end(), is(Number::out_of_range))) {
+      return std::any_of(numbers.begin(), numbers.end(), is(Number::not_a_number)) ? HeaderKind::names
+                                                                                   : HeaderKind::none;
+    }
+    if (numbers.size() < 2 || numbers[0].kind != Number::empty || numbers[1].kind != Number::ok)
+      return HeaderKind::none;
+    const int base = numbers[1].value;
+    if (base != 0 && base != 1) return HeaderKind::none;
+    for (std::size_t k = 1; k < numbers.size(); ++k) {
+      if (numbers[k].kind != Number::ok || numbers[k].value != base + static_cast<int>(k) - 1) return HeaderKind::none;
+    }
+    return HeaderKind::numbered;
+  }
+
  private:
+  // The locale a field's number is read in besides the point, if any.
+  const QLocale* number_locale(bool quoted) const { return (quoted || locale_outside_quotes_) ? locale_ : nullptr; }
+
+  // Whether the first field of the record of row `row` (from 0) names it: a text that is no
+  // number, or the row's number counted from 0 or from 1 as the first row's number says.
+  bool is_row_name(std::string_view field, bool quoted, int row, std::int16_t& ordinal_base) const {
+    const Number number = read_number(field, number_locale(quoted));
+    if (number.kind == Number::not_a_number) return true;
+    if (number.kind != Number::ok) return false;
+    if (ordinal_base < 0) {
+      if (row != 0 || (number.value != 0 && number.value != 1)) return false;
+      ordinal_base = number.value;
+    }
+    return number.value == row + ordinal_base;
+  }
+
+  // The fields of the record at pos_ as text; nothing where it is malformed.
+  std::optional<std::vector<Field>> record_fields(qint64 record_line) {
+    std::vector<Field> fields;
+    bool more = true;
+    while (more) {
+      std::string_view field;
+      bool quoted = false;
+      if (next_field(record_line, static_cast<qint64>(fields.size()) + 1, field, quoted, more)) return std::nullopt;
+      fields.push_back({std::string(field), quoted});
+    }
+    return fields;
+  }
+
   // Reads the field at pos_ (number `column` of the record at `record_line`) into `field`; `more`
   // tells whether another field of the same record follows. At the record's end pos_ is past its line end.
   std::optional<MatrixFileError> next_field(qint64 record_line, qint64 column, std::string_view& field, bool& quoted,
@@ -234,7 +342,29 @@ class DelimitedReader {
 
 MatrixFileReading read_delimited_text(std::string_view text, const QLocale& locale) {
   const Separator separator = detect_separator(text, locale.decimalPoint() == QStringLiteral(","));
-  return DelimitedReader(text, separator, locale).read();
+  auto reader = [&] { return DelimitedReader(text, separator, locale); };
+  const auto records = reader().first_records(2);
+  Layout layout;
+  const HeaderKind header = records.empty() ? HeaderKind::none : reader().header_kind(records[0]);
+  layout.header = header != HeaderKind::none;
+  if (!layout.header) return reader().read(layout);
+  // Row names: the header leaves their column's name empty (R's write.csv, pandas), or has one name
+  // fewer than the rows have fields (R's write.table).
+  const bool unnamed_first = QString::fromStdString(records[0].front().text).trimmed().isEmpty();
+  const bool one_short = records.size() == 2 && records[1].size() == records[0].size() + 1;
+  if (unnamed_first || one_short) {
+    layout.row_names = true;
+    bool not_row_names = false;
+    MatrixFileReading named = reader().read(layout, &not_row_names);
+    if (!not_row_names && (named.ok() || named.error.fault != Fault::empty)) return named;
+    layout.row_names = false;
+  }
+  // Numbered columns without row names are no header after all.
+  if (header == HeaderKind::numbered) return reader().read(Layout{});
+  MatrixFileReading reading = reader().read(layout);
+  // A header and nothing else: a file without numbers, whose first text says what is wrong with it.
+  if (!reading.ok() && reading.error.fault == Fault::empty) return reader().read(Layout{});
+  return reading;
 }
 
 }  // namespace tolvane::files

@@ -11,19 +11,29 @@ using namespace std::literals;
 using Fault = MatrixFileFault;
 
 // The first NUL byte or malformed UTF-8 sequence (overlong forms, surrogates and code points above
-// U+10FFFF included), at its line and character.
+// U+10FFFF included), at its line and character. Lines whose first non-blank character is "#" or
+// "%" are comments, which no reader decodes: their bytes may be in any encoding (a Cyrillic comment
+// in Windows-1251 above UTF-8 numbers).
 std::optional<MatrixFileError> check_text(std::string_view s) {
   qint64 line = 1;
   qint64 column = 1;
   std::size_t i = 0;
+  bool comment = false;  // on a comment line, whose bytes are skipped unread: only NUL bytes count there
+  bool line_start = true;
   while (i < s.size()) {
     const auto c = static_cast<unsigned char>(s[i]);
     if (c == 0) return fault_at(Fault::nul_byte, line, column);
-    if (c < 0x80) {
+    if (line_start && !is_blank(static_cast<char>(c))) {
+      comment = c == '#' || c == '%';
+      line_start = false;
+    }
+    if (c < 0x80 || comment) {
       if (is_line_end(static_cast<char>(c))) {
         i = skip_line_end(s, i);
         ++line;
         column = 1;
+        comment = false;
+        line_start = true;
       } else {
         ++i;
         ++column;
@@ -106,9 +116,33 @@ std::optional<MatrixFileError> utf16_to_utf8(std::string_view s, std::string& ou
   return std::nullopt;
 }
 
+// The kind of file that another program's signature at the start of `s` tells; nothing for any other.
+std::optional<Fault> signature_kind(std::string_view s) {
+  const auto starts = [&](std::string_view signature) { return s.substr(0, signature.size()) == signature; };
+  if (starts("\x93NUMPY")) return Fault::numpy_file;
+  if (starts("MATLAB 5.0 MAT-file") || starts("MATLAB 7.3 MAT-file")) return Fault::mat_file;
+  if (starts("Octave-1-L") || starts("Octave-1-B")) return Fault::octave_binary_file;
+  if (starts("PK\x03\x04")) {
+    // The first member's name, after the 30 bytes of its local header: NumPy's archives hold .npy files.
+    constexpr std::size_t kHeader = 30;
+    if (s.size() >= kHeader) {
+      const std::size_t length =
+          static_cast<unsigned char>(s[26]) | static_cast<std::size_t>(static_cast<unsigned char>(s[27])) << 8;
+      const std::string_view name = s.substr(kHeader, length);
+      if (name.size() > 4 && name.substr(name.size() - 4) == ".npy") return Fault::numpy_archive;
+    }
+    return Fault::workbook_file;
+  }
+  if (starts("PK\x05\x06")) return Fault::workbook_file;  // an empty zip
+  if (starts("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1")) return Fault::old_workbook_file;
+  if (starts("\x1F\x8B")) return Fault::compressed_file;
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<MatrixFileError> decode_text(std::string_view bytes, std::string& converted, std::string_view& text) {
+  if (const auto kind = signature_kind(bytes)) return fault_at(*kind, 0, 0);
   std::string_view s = bytes;
   constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
   if (s.substr(0, kByteOrderMark.size()) == kByteOrderMark) s.remove_prefix(kByteOrderMark.size());

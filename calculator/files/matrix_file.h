@@ -45,6 +45,14 @@ enum class MatrixFileFault {
   nul_byte,       // at `line`, character `column`
   invalid_utf8,   // at `line`, character `column`
   invalid_utf16,  // at `line`, character `column`, in text with a UTF-16 byte order mark
+  // A file of another program that its first bytes tell, no text.
+  numpy_file,          // NumPy's .npy
+  numpy_archive,       // NumPy's .npz (a zip of .npy files)
+  mat_file,            // MATLAB's .mat
+  octave_binary_file,  // Octave's own binary format
+  workbook_file,       // a zip container: Excel's .xlsx, LibreOffice's .ods
+  old_workbook_file,   // Excel 97-2003's .xls (an OLE compound file)
+  compressed_file,     // gzip
   // Delimited text and Matrix Market values (`line`, field `column`, `text` the field).
   empty,        // no number in the whole file
   empty_field,  // a field with nothing in it
@@ -58,7 +66,7 @@ enum class MatrixFileFault {
   text_after_quote,  // `text` follows a closing quote instead of a separator
   // Matrix Market only.
   bad_header,        // `text` is the first line
-  unsupported_kind,  // `text` is the first line: pattern, complex, hermitian or not a "matrix"
+  unsupported_kind,  // `text` is the word of the first line that is not read: pattern, complex, hermitian, vector
   bad_size_line,     // `text` is the line that should hold the sizes
   size_too_large,    // `expected` rows and `found` columns declared at `line`, one of them above 181
   size_zero,         // `expected` rows and `found` columns declared at `line`, one of them zero
@@ -69,6 +77,10 @@ enum class MatrixFileFault {
   skew_diagonal,     // a skew-symmetric entry at `line` on the diagonal, row and column `expected`
   missing_entries,   // the file ends (`line` is its last) after `found` of `expected` values
   extra_data,        // `text` at `line`, field `column`, follows the last value
+  // Octave's text format only.
+  octave_unsupported,  // the variable `text` at `line` is of type `detail`, which is not read
+  octave_dimensions,   // the variable `text` at `line` has `found` dimensions, sizes `detail`
+  octave_bad_header,   // at `line` the header has no "# `detail`:" line; `text` is the line there, if any
   // Checks of a loaded matrix against where it goes.
   wrong_rows,     // the matrix has `found` rows where `expected` are needed
   wrong_columns,  // the matrix has `found` columns where `expected` are needed
@@ -92,10 +104,22 @@ struct MatrixFileError {
   friend bool operator==(const MatrixFileError&, const MatrixFileError&) = default;
 };
 
+// What the reading of a file left out of it besides comments: the window says so once.
+struct LeftOut {
+  bool header = false;                   // the first line, a row of column names
+  bool row_names = false;                // the first column, the rows' names or numbers
+  QString variable;                      // the one variable read from a file that holds several
+  std::vector<QString> other_variables;  // the others, by name, in the order of the file
+
+  bool any() const { return header || row_names || !other_variables.empty(); }
+  friend bool operator==(const LeftOut&, const LeftOut&) = default;
+};
+
 // Either a matrix or the first fault of the file.
 struct MatrixFileReading {
   std::optional<FileMatrix> matrix;
   MatrixFileError error;  // meaningful only without a matrix
+  LeftOut left_out;       // meaningful only with a matrix
 
   bool ok() const { return matrix.has_value(); }
 };

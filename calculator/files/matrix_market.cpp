@@ -51,7 +51,18 @@ MatrixFileReading read_matrix_market(std::string_view s) {
       banner.size() == 5 && same_word(banner[1], "matrix") && (array || same_word(banner[2], "coordinate")) &&
       (same_word(banner[3], "real") || same_word(banner[3], "integer") || same_word(banner[3], "double")) &&
       (symmetry != Symmetry::general || same_word(banner[4], "general"));
-  if (!known) return refused(fault_at(Fault::unsupported_kind, 1, 0, banner_text));
+  if (!known) {
+    // The first word of the banner that is not read, so that the message names it.
+    std::string_view word = banner.size() > 5 ? banner[5] : banner[4];
+    if (!same_word(banner[1], "matrix")) {
+      word = banner[1];
+    } else if (!array && !same_word(banner[2], "coordinate")) {
+      word = banner[2];
+    } else if (!same_word(banner[3], "real") && !same_word(banner[3], "integer") && !same_word(banner[3], "double")) {
+      word = banner[3];
+    }
+    return refused(fault_at(Fault::unsupported_kind, 1, 0, from_utf8(word)));
+  }
 
   // The size line, after comments and blank lines.
   bool have_size = false;

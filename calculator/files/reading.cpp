@@ -9,6 +9,7 @@
 #include "files/encodings.h"
 #include "files/faults.h"
 #include "files/matrix_market.h"
+#include "files/octave_text.h"
 #include "platform/conversions.h"
 
 namespace tolvane::files {
@@ -25,6 +26,7 @@ MatrixFileReading read_matrix_text(QByteArrayView bytes, const QLocale& locale) 
     return refused(*error);
   }
   if (starts_matrix_market(s)) return read_matrix_market(s);
+  if (is_octave_text(s)) return read_octave_text(s);
   return read_delimited_text(s, locale);
 }
 

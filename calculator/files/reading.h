@@ -2,8 +2,9 @@
 
 // Reading a matrix from a file into whole-number elements as the window reads typed ones.
 //
-// What a file may hold: Matrix Market (matrix_market.h) where its first line says so; any other
-// file is delimited text (delimited_text.h), in UTF-8 with an optional byte order mark or in UTF-16
+// What a file may hold: Matrix Market (matrix_market.h) where its first line says so, Octave's text
+// format (octave_text.h) where its first lines say so; any other file is delimited text
+// (delimited_text.h), in UTF-8 with an optional byte order mark or in UTF-16
 // with its byte order mark (encodings.h).
 //
 // Every number becomes an element as a typed one does: rounded to the nearest whole number, halves

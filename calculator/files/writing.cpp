@@ -23,6 +23,8 @@ void append_value(QByteArray& out, float value, const QByteArray& decimal) {
     out += value < 0 ? "-inf" : "inf";
     return;
   }
+  // A zero from a negative product is shown as 0 in the grid and is the same number: no "-0".
+  if (value == 0) value = 0;
   std::array<char, 32> buffer{};
   const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value).ptr;
   for (const char* p = buffer.data(); p != end; ++p) {

@@ -23,7 +23,8 @@ enum class MatrixFileFormat {
 
 // The file's bytes for a rows x columns matrix given row by row (elements.size() must be
 // rows * columns). Every value is written with the fewest digits that read back as the same float
-// (whole numbers as plain integers, "0.1", "1e+20"; infinities as "inf" and "-inf", NaN as "nan").
+// (whole numbers as plain integers, "0.1", "1e+20"; a negative zero as "0"; infinities as "inf" and
+// "-inf", NaN as "nan").
 // `locale` matters only for spreadsheet_csv.
 QByteArray matrix_file_bytes(int rows, int columns, std::span<const float> elements, MatrixFileFormat format,
                              const QLocale& locale = QLocale());

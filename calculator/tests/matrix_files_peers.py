@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
-"""Exchanges matrix files with NumPy and SciPy: the reader must read what they write (savetxt with its
-default and with delimiter=",", mmwrite of dense and sparse matrices), and they must read back what
-the writer writes to the same 32-bit floats.
+"""Exchanges matrix files with NumPy, SciPy and pandas: the reader must read what they write (savetxt with
+its default and with delimiter=",", mmwrite of dense and sparse matrices, to_csv with its header and
+index), must refuse by name what is no text matrix (.npy, .npz, .mat, mmwrite of the kinds it does not
+read), and they must read back what the writer writes to the same 32-bit floats.
 
     matrix_files_peers.py TOOL
 
-TOOL is matrix_files_tool. Exits with 77 (skipped) when NumPy or SciPy is missing."""
+TOOL is matrix_files_tool. Exits with 77 (skipped) when NumPy or SciPy is missing; without pandas
+(the Debian package python3-pandas) its files alone are left out."""
 
 import os
 import subprocess
@@ -19,6 +21,11 @@ try:
 except ImportError as missing:
     print(f"skipped: {missing}; install the Debian packages python3-numpy and python3-scipy to run this test")
     sys.exit(77)
+
+try:
+    import pandas as pd
+except ImportError:
+    pd = None
 
 tool = sys.argv[1]
 failures = []
@@ -35,14 +42,27 @@ def read_with_tool(path, locale="en"):
     return matrix, ""
 
 
-def check_read(name, path, expected):
-    got, error = read_with_tool(path)
+def check_read(name, path, expected, locale="en", notice=None):
+    run = subprocess.run([tool, "read", path, locale], capture_output=True, text=True, timeout=60)
+    got, error = read_with_tool(path, locale)
     if got is None:
         failures.append(f"{name}: refused: {error}")
+    elif notice is not None and run.stderr.strip() != notice:
+        failures.append(f"{name}: said {run.stderr.strip()!r} instead of {notice!r}")
     elif got.shape != expected.shape or not np.array_equal(got, expected):
         failures.append(f"{name}: read {got.shape} {got.ravel()[:8]}..., expected {expected.shape} {expected.ravel()[:8]}...")
     else:
         print(f"read {name}: {expected.shape[0]} x {expected.shape[1]} as expected")
+
+
+def check_refused(name, path, reason):
+    got, error = read_with_tool(path)
+    if got is not None:
+        failures.append(f"{name}: read as {got.shape}, expected a refusal naming {reason!r}")
+    elif reason not in error:
+        failures.append(f"{name}: refused with {error!r}, which does not name {reason!r}")
+    else:
+        print(f"refused {name}: {error}")
 
 
 def elements(rows, columns):
@@ -105,6 +125,43 @@ with tempfile.TemporaryDirectory() as scratch:
         with open(path(name)) as f:
             print(f"  {name}: {f.readline().strip()}")
 
+    # What is no text matrix of whole numbers is refused by what it is.
+    np.save(path("matrix.npy"), a)
+    check_refused("numpy.save", path("matrix.npy"), "NumPy .npy")
+    np.savez(path("matrices.npz"), a=a)
+    check_refused("numpy.savez", path("matrices.npz"), "NumPy .npz")
+    scipy.io.savemat(path("matrix.mat"), {"a": a})
+    check_refused("scipy.io.savemat", path("matrix.mat"), "MATLAB .mat")
+    scipy.io.mmwrite(path("pattern.mtx"), scipy.sparse.coo_matrix(m != 0), field="pattern")
+    check_refused("mmwrite pattern", path("pattern.mtx"), "«pattern»")
+    scipy.io.mmwrite(path("complex.mtx"), a + 1j)
+    check_refused("mmwrite complex", path("complex.mtx"), "«complex»")
+    h = np.array([[1, 2 + 1j], [2 - 1j, 3]])
+    scipy.io.mmwrite(path("hermitian.mtx"), h, symmetry="hermitian")
+    check_refused("mmwrite hermitian", path("hermitian.mtx"), "«complex»")
+
+    # --- What pandas writes: a header row and the index as row names ------------------------------
+    if pd is None:
+        print("pandas is missing (Debian: python3-pandas): its files are not checked")
+    else:
+        header_and_names = "Первая строка — заголовок, первый столбец — имена строк: пропущены."
+        frame = pd.DataFrame(a)
+        frame.to_csv(path("pandas.csv"))
+        check_read("pandas to_csv", path("pandas.csv"), expected_elements(a), notice=header_and_names)
+        named = pd.DataFrame(a, columns=[f"x{k}" for k in range(a.shape[1])], index=[f"r{k}" for k in range(a.shape[0])])
+        named.to_csv(path("pandas_named.csv"))
+        check_read("pandas to_csv, named", path("pandas_named.csv"), expected_elements(a), notice=header_and_names)
+        frame.to_csv(path("pandas_ru.csv"), sep=";", decimal=",")
+        check_read('pandas to_csv(sep=";", decimal=",")', path("pandas_ru.csv"), expected_elements(a), "ru",
+                   notice=header_and_names)
+        frame.to_csv(path("pandas_no_header.csv"), header=False)
+        with_index = np.hstack([np.arange(a.shape[0]).reshape(-1, 1), expected_elements(a)])
+        check_read("pandas to_csv(header=False), the index read as data", path("pandas_no_header.csv"), with_index,
+                   notice="")
+        named.to_csv(path("pandas_no_index.csv"), index=False)
+        check_read("pandas to_csv(index=False), named columns", path("pandas_no_index.csv"), expected_elements(a),
+                   notice="Первая строка — заголовок: пропущена.")
+
     # --- What NumPy and SciPy read back ----------------------------------------------------------
     result = (rng.standard_normal((6, 4)) * 10.0 ** rng.integers(-40, 38, size=(6, 4))).astype(np.float32)
     result.ravel()[:6] = np.array([0.1, 1 / 3, -0.0, 3.4028235e38, 1e-45, 16777216], dtype=np.float32)
@@ -129,11 +186,13 @@ with tempfile.TemporaryDirectory() as scratch:
                 failures.append(f"write {fmt}: {run.stderr.strip()}")
                 continue
             back = reader(out).astype(np.float32)
-            same = back.shape == result.shape and np.array_equal(back, result,
-                                                                 equal_nan=True) and \
-                np.array_equal(np.signbit(back), np.signbit(result))
+            # A negative zero is written as 0, as the grid shows it.
+            expected = np.where(result == 0, np.float32(0), result)
+            same = back.shape == expected.shape and np.array_equal(back, expected,
+                                                                   equal_nan=True) and \
+                np.array_equal(np.signbit(back), np.signbit(expected))
             if not same:
-                failures.append(f"{fmt} ({locale}) read back as\n{back}\ninstead of\n{result}")
+                failures.append(f"{fmt} ({locale}) read back as\n{back}\ninstead of\n{expected}")
             else:
                 print(f"wrote {fmt} ({locale}): NumPy/SciPy read back the same 32-bit floats")
 

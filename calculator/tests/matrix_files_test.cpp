@@ -40,6 +40,7 @@ using tolvane::files::read_matrix_file;
 using tolvane::files::read_matrix_text;
 using tolvane::files::save_matrix_file;
 using tolvane::texts::matrix_file_message;
+using tolvane::texts::matrix_file_notice;
 using Fault = MatrixFileFault;
 
 QLocale English() { return QLocale(QLocale::English, QLocale::UnitedStates); }
@@ -92,6 +93,11 @@ TEST(MatrixFilesRead, ReadsEveryFormatAsTypedElements) {
        "   2 3   \n"sv,
        false, Matrix(2, 2, {1, -4, 2, 3})},
       {"blanks with decimal commas", "1,5 2,5\n3,5 4,5\n"sv, true, Matrix(2, 2, {2, 2, 4, 4})},
+      {"a comment in Windows-1251", "# \xcc\xe0\xf2\xf0\xe8\xf6\xe0\r\n1;2\r\n3;4\r\n"sv, false,
+       Matrix(2, 2, {1, 2, 3, 4})},
+      {"octave scalar", "# name: x\n# type: scalar\n42.5\n\n\n"sv, false, Matrix(1, 1, {42})},
+      {"octave bool matrix", "# name: L\n# type: bool matrix\n# rows: 1\n# columns: 2\n 1 0\n"sv, false,
+       Matrix(1, 2, {1, 0})},
       {"utf-16 little endian",
        "\xFF\xFE"
        "1\0\t\0-\0"
@@ -146,15 +152,62 @@ std::string Repeated(std::string_view piece, int times) {
   return out;
 }
 
+// A first line of names is a header, left out; with an unnamed first column (or one name fewer than
+// the rows have fields) the rows' names or numbers are left out too.
+TEST(MatrixFilesRead, LeavesOutAHeaderAndRowNames) {
+  struct HeaderCase {
+    const char* name;
+    std::string_view bytes;
+    bool russian;
+    FileMatrix expected;
+    bool header;
+    bool row_names;
+  };
+  const HeaderCase cases[] = {
+      {"R write.csv", "\"\",\"V1\",\"V2\"\n\"1\",1,2\n\"2\",3,4\n"sv, false, Matrix(2, 2, {1, 2, 3, 4}), true, true},
+      {"R write.csv, named rows", "\"\",\"x\",\"y\"\r\n\"a\",1,2\r\n\"b\",3,4\r\n"sv, false, Matrix(2, 2, {1, 2, 3, 4}),
+       true, true},
+      {"R write.csv2", "\"\";\"V1\";\"V2\"\n\"1\";1,5;2\n\"2\";3;-4\n"sv, true, Matrix(2, 2, {2, 2, 3, -4}), true,
+       true},
+      {"R write.table", "\"V1\" \"V2\"\n\"1\" 1 2\n\"2\" 3 4\n"sv, false, Matrix(2, 2, {1, 2, 3, 4}), true, true},
+      {"pandas to_csv", ",0,1,2\n0,1,2,3\n1,4,5,6\n"sv, false, Matrix(2, 3, {1, 2, 3, 4, 5, 6}), true, true},
+      {"pandas to_csv, named columns", ",a,b\n0,1.5,2\n1,3,4\n"sv, false, Matrix(2, 2, {2, 2, 3, 4}), true, true},
+      {"spreadsheet header", "x;y;z\n1;2;3\n"sv, true, Matrix(1, 3, {1, 2, 3}), true, false},
+      {"a header after comments", "# made by hand\n\na;b\n1;2\n"sv, false, Matrix(1, 2, {1, 2}), true, false},
+      {"an empty first name, numbered rows", "\"\",\"V1\"\n5,1\n"sv, false, Matrix(1, 2, {5, 1}), true, false},
+      {"pandas header=False", "0,1,2\n1,3,4\n"sv, false, Matrix(2, 3, {0, 1, 2, 1, 3, 4}), false, false},
+  };
+  for (const HeaderCase& c : cases) {
+    const auto reading = read_matrix_text(View(c.bytes), c.russian ? Russian() : English());
+    ASSERT_TRUE(reading.ok()) << c.name << ": " << Describe(reading);
+    EXPECT_EQ(*reading.matrix, c.expected) << c.name << ": " << Describe(reading);
+    EXPECT_EQ(reading.left_out.header, c.header) << c.name;
+    EXPECT_EQ(reading.left_out.row_names, c.row_names) << c.name;
+  }
+}
+
 TEST(MatrixFilesRead, RefusesABadFileAtItsFirstFault) {
   const std::string rows182 = Repeated("1,2\n", 182);
   const std::string columns182 = Repeated("1,", 181) + "1\n";
   const std::string late_rows = "# comment\n" + Repeated("1\n", 181) + "\n1\n";
+  // The start of a zip file: the local header of its first member, then the member's name.
+  auto zip_start = [](std::string name) {
+    std::string header = "PK\x03\x04" + std::string(22, '\0');
+    header += static_cast<char>(name.size());
+    header += std::string(3, '\0');
+    return header + name;
+  };
+  const std::string xlsx = zip_start("[Content_Types].xml");
+  const std::string npz = zip_start("a.npy");
   const BadCase cases[] = {
       {"1,2\n3,abc\n"sv, Fault::not_a_number, 2, 2, "abc"},
       {"1,x,y\n"sv, Fault::not_a_number, 1, 2, "x"},
-      {"a;b\n1;2\n"sv, Fault::not_a_number, 1, 1, "a"},
-      {"1,5;2,5\n"sv, Fault::not_a_number, 1, 1, "1,5"},  // a decimal comma only in a comma locale
+      // A header in the middle of a file, or row names without a header, are no matrix.
+      {"1,2\nx,y\n"sv, Fault::not_a_number, 2, 1, "x"},
+      {"a,1,2\nb,3,4\n"sv, Fault::not_a_number, 1, 1, "a"},
+      {"\"\",x,y\na,1,2\n3,4,5\n"sv, Fault::not_a_number, 2, 1, "a"},  // a name column that stops
+      {",0,1\n5,1,2\n"sv, Fault::empty_field, 1, 1},                   // numbered columns need named rows
+      {"1,5;2,5\n"sv, Fault::not_a_number, 1, 1, "1,5"},               // a decimal comma only in a comma locale
       // A tab anywhere makes the file tab-separated, semicolons or not.
       {"1;\t2\n3;\t4\n"sv, Fault::not_a_number, 1, 1, "1;"},
       {"1\t2;3\n"sv, Fault::not_a_number, 1, 2, "2;3"},
@@ -186,6 +239,25 @@ TEST(MatrixFilesRead, RefusesABadFileAtItsFirstFault) {
        "1\0\0\0"sv,
        Fault::nul_byte, 1, 2},
       {""sv, Fault::empty, 0, 0},
+      {"1;2\r\n3;\xcf\xf0\r\n"sv, Fault::invalid_utf8, 2, 3},  // Windows-1251 in a value
+      // Files of other programs, by their first bytes.
+      {"\x93NUMPY\x01\x00v\x00{'descr': '<f8'"sv, Fault::numpy_file, 0, 0},
+      {"MATLAB 5.0 MAT-file, Platform: posix"sv, Fault::mat_file, 0, 0},
+      {xlsx, Fault::workbook_file, 0, 0},
+      {npz, Fault::numpy_archive, 0, 0},
+      {"Octave-1-L\0\xff"sv, Fault::octave_binary_file, 0, 0},
+      {"\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1\0\0"sv, Fault::old_workbook_file, 0, 0},
+      {"\x1F\x8B\x08\0"sv, Fault::compressed_file, 0, 0},
+      // Octave's text format: the header's sizes against the values, and the types not read.
+      {"# name: A\n# type: matrix\n# rows: 2\n# columns: 2\n 1 2\n"sv, Fault::missing_entries, 5, 0},
+      {"# name: A\n# type: matrix\n# rows: 1\n# columns: 2\n 1 2 3\n"sv, Fault::extra_field, 5, 3, "3"},
+      {"# name: A\n# type: matrix\n# rows: 1\n# columns: 2\n 1\n"sv, Fault::missing_field, 5, 2},
+      {"# name: A\n# type: matrix\n# rows: 1\n# columns: 1\n 1\n 2\n"sv, Fault::extra_data, 6, 1, "2"},
+      {"# name: A\n# type: matrix\n# rows: 0\n# columns: 3\n"sv, Fault::size_zero, 4, 0},
+      {"# name: A\n# type: matrix\n# columns: 2\n 1 2\n"sv, Fault::octave_bad_header, 3, 0, "# columns: 2"},
+      {"# name: S\n# type: sparse matrix\n# nnz: 1\n# rows: 2\n# columns: 2\n3 1 5\n"sv, Fault::bad_index, 6, 1, "3"},
+      {"# name: s\n# type: string\n# elements: 1\n# length: 2\nhi\n"sv, Fault::octave_unsupported, 2, 0, "s"},
+      {"# name: c\n# type: cell\n# rows: 1\n# columns: 1\n"sv, Fault::octave_unsupported, 2, 0, "c"},
       {"\xEF\xBB\xBF# only comments\n\n"sv, Fault::empty, 0, 0},
       {"1,2\n\"3,4\n"sv, Fault::unclosed_quote, 2, 1},
       {"\"1\"x,2\n"sv, Fault::text_after_quote, 1, 1, "x"},
@@ -197,14 +269,10 @@ TEST(MatrixFilesRead, RefusesABadFileAtItsFirstFault) {
       {late_rows, Fault::too_many_rows, 184, 0},
       {columns182, Fault::too_many_columns, 1, 182},
       {"%%MatrixMarket matrix\n1 1\n1\n"sv, Fault::bad_header, 1, 0, "%%MatrixMarket matrix"},
-      {"%%MatrixMarket matrix array complex general\n1 1\n1 0\n"sv, Fault::unsupported_kind, 1, 0,
-       "%%MatrixMarket matrix array complex general"},
-      {"%%MatrixMarket matrix coordinate pattern general\n1 1 1\n1 1\n"sv, Fault::unsupported_kind, 1, 0,
-       "%%MatrixMarket matrix coordinate pattern general"},
-      {"%%MatrixMarket matrix array real hermitian\n1 1\n1\n"sv, Fault::unsupported_kind, 1, 0,
-       "%%MatrixMarket matrix array real hermitian"},
-      {"%%MatrixMarket vector array real general\n1 1\n1\n"sv, Fault::unsupported_kind, 1, 0,
-       "%%MatrixMarket vector array real general"},
+      {"%%MatrixMarket matrix array complex general\n1 1\n1 0\n"sv, Fault::unsupported_kind, 1, 0, "complex"},
+      {"%%MatrixMarket matrix coordinate pattern general\n1 1 1\n1 1\n"sv, Fault::unsupported_kind, 1, 0, "pattern"},
+      {"%%MatrixMarket matrix array real hermitian\n1 1\n1\n"sv, Fault::unsupported_kind, 1, 0, "hermitian"},
+      {"%%MatrixMarket vector array real general\n1 1\n1\n"sv, Fault::unsupported_kind, 1, 0, "vector"},
       {"%%MatrixMarket matrix array real general\n%\n2\n1\n"sv, Fault::bad_size_line, 3, 0, "2"},
       {"%%MatrixMarket matrix coordinate real general\n2 2 -1\n"sv, Fault::bad_size_line, 2, 0, "2 2 -1"},
       {"%%MatrixMarket matrix array real general\n% nothing else\n"sv, Fault::bad_size_line, 2, 0},
@@ -276,6 +344,14 @@ TEST(MatrixFilesRead, MessagesSayWhatIsWrong) {
       {error(Fault::too_many_rows, 182, 0, ""), "Строка 182: в матрице больше 181 строки."},
       {error(Fault::nul_byte, 1, 7, ""), "Строка 1, знак 7: нулевой байт — это не текстовый файл."},
       {wrong_rows, "В матрице из файла строк 3, а здесь нужно 4."},
+      {error(Fault::invalid_utf8, 2, 3, ""),
+       "Строка 2, знак 3: текст не в кодировке UTF-8 (например, в Windows-1251); сохраните файл в кодировке UTF-8."},
+      {error(Fault::workbook_file, 0, 0, ""), "Это книга Excel/LibreOffice (.xlsx/.ods): сохраните лист как CSV."},
+      {error(Fault::numpy_file, 0, 0, ""),
+       "Это файл NumPy .npy, а не текст: сохраните матрицу как текст, например numpy.savetxt(…, delimiter=\",\")."},
+      {error(Fault::unsupported_kind, 1, 0, "coordinate-pattern-with-a-very-long-made-up-name-here"),
+       "Строка 1: «coordinate-pattern-with-a-very-long-made-up-name-here» — такой файл Matrix Market не читается; "
+       "читаются matrix array и coordinate, real и integer, general, symmetric и skew-symmetric."},
   };
   for (const auto& [e, expected] : cases) EXPECT_EQ(matrix_file_message(e).toStdString(), expected);
 }
@@ -312,20 +388,44 @@ TEST(MatrixFilesRead, ReadsFilesFromSpreadsheetsAndOtherPrograms) {
     const char* name;
     bool russian;
     FileMatrix expected;
+    const char* notice = "";  // what the window says was left out
   };
+  const char* const header_and_names = "Первая строка — заголовок, первый столбец — имена строк: пропущены.";
+  const FileMatrix r_matrix = Matrix(2, 3, {1, 2, -3, 4, 5, 6});
   const FileCase cases[] = {
       {"spreadsheet_ru.csv", true, Matrix(3, 3, {2, -2, 3, 4, 5, 6, 0, 7, 1000})},
       {"spreadsheet_en.csv", false, Matrix(2, 3, {2, 2, -4, 4, 6, 6})},
       {"octave_ascii.txt", false, Matrix(2, 3, {1, 2, -3, 4, 5, 6})},
       {"collection.mtx", false, Matrix(4, 4, {4, -1, 0, 0, -1, 4, 0, 0, 0, 0, 0, -2, 0, 0, -2, 4})},
+      {"r_write_csv.csv", false, r_matrix, header_and_names},
+      {"r_write_csv2.csv", true, r_matrix, header_and_names},
+      {"r_write_table.txt", false, r_matrix, header_and_names},
+      {"r_named_rows.csv", false, Matrix(2, 2, {1, 3, 2, 4}), header_and_names},
+      {"octave_two.txt", false, r_matrix, "Открыта переменная «A»; другие переменные файла пропущены: «B»."},
+      {"octave_nested.txt", false, Matrix(2, 2, {1, 2, 3, 4}),
+       "Открыта переменная «A»; другие переменные файла пропущены: «c», «st», «s»."},
+      {"octave_sparse.txt", false, Matrix(4, 3, {5, 0, 0, 0, 0, 0, 0, -6, 0, 0, 0, 7})},
+      {"octave_int16.txt", false, Matrix(2, 2, {1, -2, 3, 4})},
   };
   for (const FileCase& c : cases) {
     const auto reading = read_matrix_file(DataFile(c.name), c.russian ? Russian() : English());
     ASSERT_TRUE(reading.ok()) << c.name << ": " << Describe(reading);
     EXPECT_EQ(*reading.matrix, c.expected) << c.name << ": " << Describe(reading);
+    EXPECT_EQ(matrix_file_notice(reading.left_out).toStdString(), c.notice) << c.name;
+  }
+  // What such programs write that is no matrix of whole numbers is refused by what it is.
+  const std::pair<const char*, const char*> refusals[] = {
+      {"octave_int32.txt", "Строка 10, столбец 1: «40000» — вне пределов от −32768 до 32767."},
+      {"octave_complex.txt",
+       "Строка 4: переменная «C» — комплексные числа (complex matrix); читаются матрицы, "
+       "числа, целые, логические и разреженные матрицы."},
+  };
+  for (const auto& [name, message] : refusals) {
+    EXPECT_EQ(Describe(read_matrix_file(DataFile(name), English())), message) << name;
   }
   const auto header = read_matrix_file(DataFile("spreadsheet_header.csv"), Russian());
-  EXPECT_EQ(Describe(header), "Строка 1, столбец 1: «Столбец 1» — не число.");
+  EXPECT_EQ(Describe(header), "1x2: 1 2");
+  EXPECT_TRUE(header.left_out.header);
 }
 
 TEST(MatrixFilesRead, RefusesWhatIsNoReadableFile) {
@@ -371,7 +471,9 @@ TEST(MatrixFilesWrite, WritesEachFormat) {
   const float odd[] = {std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
                        std::numeric_limits<float>::quiet_NaN()};
   EXPECT_EQ(matrix_file_bytes(1, 3, odd, MatrixFileFormat::csv).toStdString(), "inf,-inf,nan\r\n");
-  EXPECT_TRUE(matrix_file_bytes(2, 2, values, MatrixFileFormat::csv).isEmpty());  // sizes that do not match
+  const float zeros[] = {-0.0F, 0.0F};
+  EXPECT_EQ(matrix_file_bytes(1, 2, zeros, MatrixFileFormat::csv).toStdString(), "0,0\r\n");  // as the grid shows it
+  EXPECT_TRUE(matrix_file_bytes(2, 2, values, MatrixFileFormat::csv).isEmpty());              // sizes that do not match
 }
 
 // Every finite float comes back from its text as the same float, in the fewest digits that do so.
@@ -396,7 +498,9 @@ TEST(MatrixFilesWrite, ResultsReadBackAsTheSameFloats) {
     float back = 0;
     const auto [end, error] = std::from_chars(lines[i].data(), lines[i].data() + lines[i].size(), back);
     ASSERT_EQ(error, std::errc()) << lines[i].toStdString();
-    EXPECT_EQ(std::bit_cast<std::uint32_t>(back), std::bit_cast<std::uint32_t>(values[i])) << lines[i].toStdString();
+    // A negative zero is written as 0, as the grid shows it.
+    const float expected = values[i] == 0 ? 0.0f : values[i];
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(back), std::bit_cast<std::uint32_t>(expected)) << lines[i].toStdString();
   }
   EXPECT_EQ(lines[0], "0.1");
   EXPECT_EQ(lines[2], "16777216");  // the float nearest 16777217

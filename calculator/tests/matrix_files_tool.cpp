@@ -1,7 +1,8 @@
 // Reads and writes matrix files from the command line, for the test that exchanges them with other
 // programs:
 //   matrix_files_tool read FILE [ru|en]
-//     prints "ROWS COLUMNS" and then the elements, one row a line, or the message and exits with 1;
+//     prints "ROWS COLUMNS" and then the elements, one row a line (and on stderr the notice of what was
+//     left out, if anything), or the message and exits with 1;
 //   matrix_files_tool write csv|spreadsheet_csv|tab_separated|matrix_market ROWS COLUMNS VALUES OUT [ru|en]
 //     saves the ROWS x COLUMNS floats of VALUES (raw little-endian 32-bit floats, row by row) to OUT.
 #include <QByteArray>
@@ -23,6 +24,7 @@ namespace {
 
 using namespace tolvane::files;
 using tolvane::texts::matrix_file_message;
+using tolvane::texts::matrix_file_notice;
 
 QLocale locale_named(int argc, char** argv, int index) {
   if (index < argc && std::strcmp(argv[index], "ru") == 0) return QLocale(QLocale::Russian, QLocale::Russia);
@@ -38,6 +40,7 @@ int read(int argc, char** argv) {
   const auto reading = read_matrix_file(QString::fromLocal8Bit(argv[2]), locale_named(argc, argv, 3));
   if (!reading.ok()) return fail(matrix_file_message(reading.error));
   const FileMatrix& m = *reading.matrix;
+  if (reading.left_out.any()) std::fprintf(stderr, "%s\n", matrix_file_notice(reading.left_out).toUtf8().constData());
   std::printf("%d %d\n", m.rows, m.columns);
   for (int r = 0; r < m.rows; ++r) {
     for (int c = 0; c < m.columns; ++c) std::printf(c ? " %d" : "%d", m.at(r, c));

@@ -32,10 +32,6 @@
         <translation>Line %1, character %2: a null byte; this is not a text file.</translation>
     </message>
     <message>
-        <source>Строка %1, знак %2: байты не в кодировке UTF-8 — это не текстовый файл.</source>
-        <translation>Line %1, character %2: bytes that are not UTF-8; this is not a text file.</translation>
-    </message>
-    <message>
         <source>Строка %1, знак %2: байты не в кодировке UTF-16 — это не текстовый файл.</source>
         <translation>Line %1, character %2: bytes that are not UTF-16; this is not a text file.</translation>
     </message>
@@ -162,6 +158,95 @@
     <message>
         <source>Не удалось сохранить «%1»: %2</source>
         <translation>Could not save “%1”: %2</translation>
+    </message>
+    <message>
+        <source>комплексные числа (%1)</source>
+        <translation>complex numbers (%1)</translation>
+    </message>
+    <message>
+        <source>строка (%1)</source>
+        <translation>a string (%1)</translation>
+    </message>
+    <message>
+        <source>массив ячеек (cell)</source>
+        <translation>a cell array (cell)</translation>
+    </message>
+    <message>
+        <source>структура (%1)</source>
+        <translation>a structure (%1)</translation>
+    </message>
+    <message>
+        <source>диапазон (%1)</source>
+        <translation>a range (%1)</translation>
+    </message>
+    <message>
+        <source>тип «%1»</source>
+        <translation>the type “%1”</translation>
+    </message>
+    <message>
+        <source>Строка %1, знак %2: текст не в кодировке UTF-8 (например, в Windows-1251); сохраните файл в кодировке UTF-8.</source>
+        <translation>Line %1, character %2: the text is not in the UTF-8 encoding (perhaps in Windows-1251); save the file in UTF-8.</translation>
+    </message>
+    <message>
+        <source>Это файл NumPy .npy, а не текст: сохраните матрицу как текст, например numpy.savetxt(…, delimiter=&quot;,&quot;).</source>
+        <translation>This is a NumPy .npy file, not text: save the matrix as text, for example with numpy.savetxt(…, delimiter=&quot;,&quot;).</translation>
+    </message>
+    <message>
+        <source>Это архив NumPy .npz, а не текст: сохраните матрицу как текст, например numpy.savetxt(…, delimiter=&quot;,&quot;).</source>
+        <translation>This is a NumPy .npz archive, not text: save the matrix as text, for example with numpy.savetxt(…, delimiter=&quot;,&quot;).</translation>
+    </message>
+    <message>
+        <source>Это файл MATLAB .mat, а не текст: сохраните матрицу как текст, например writematrix в CSV или save -ascii.</source>
+        <translation>This is a MATLAB .mat file, not text: save the matrix as text, for example with writematrix to CSV or save -ascii.</translation>
+    </message>
+    <message>
+        <source>Это двоичный файл Octave, а не текст: сохраните матрицу командой save -text.</source>
+        <translation>This is a binary Octave file, not text: save the matrix with save -text.</translation>
+    </message>
+    <message>
+        <source>Это книга Excel/LibreOffice (.xlsx/.ods): сохраните лист как CSV.</source>
+        <translation>This is an Excel/LibreOffice workbook (.xlsx/.ods): save the sheet as CSV.</translation>
+    </message>
+    <message>
+        <source>Это книга Excel 97–2003 (.xls): сохраните лист как CSV.</source>
+        <translation>This is an Excel 97–2003 workbook (.xls): save the sheet as CSV.</translation>
+    </message>
+    <message>
+        <source>Это сжатый файл (gzip), а не текст: распакуйте его.</source>
+        <translation>This is a compressed file (gzip), not text: unpack it.</translation>
+    </message>
+    <message>
+        <source>Строка %1: переменная «%2» — %3; читаются матрицы, числа, целые, логические и разреженные матрицы.</source>
+        <translation>Line %1: the variable “%2” is %3; readable are matrices, numbers, integer, logical and sparse matrices.</translation>
+    </message>
+    <message>
+        <source>Строка %1: переменная «%2» — массив %3, а не матрица.</source>
+        <translation>Line %1: the variable “%2” is a %3 array, not a matrix.</translation>
+    </message>
+    <message>
+        <source>Строка %1: файл Octave кончился, а нужна строка «# %2: …».</source>
+        <translation>Line %1: the Octave file ends where a “# %2: …” line is needed.</translation>
+    </message>
+    <message>
+        <source>Строка %1: «%2» — а нужна строка «# %3: …» файла Octave.</source>
+        <translation>Line %1: “%2” where the Octave file needs a “# %3: …” line.</translation>
+    </message>
+    <message>
+        <source>Первая строка — заголовок, первый столбец — имена строк: пропущены.</source>
+        <translation>The first line is a header and the first column holds row names: both left out.</translation>
+    </message>
+    <message>
+        <source>Первая строка — заголовок: пропущена.</source>
+        <translation>The first line is a header: left out.</translation>
+    </message>
+    <message>
+        <source>Открыта переменная «%1»; другие переменные файла пропущены: %2.</source>
+        <translation>Opened the variable “%1”; the file’s other variables were left out: %2.</translation>
+    </message>
+    <message>
+        <source>«%1»</source>
+        <comment>a name in a list</comment>
+        <translation>“%1”</translation>
     </message>
 </context>
 <context>
