@@ -151,6 +151,10 @@ QString MatrixFiles::message(const MatrixFileError& e) {
 
 QString matrix_file_message(const MatrixFileError& error) { return MatrixFiles::message(error); }
 
+QString one_file_at_a_time() {
+  return MatrixFiles::tr("Файлы открываются по одному: перетащите на матрицу один файл.");
+}
+
 QString matrix_file_notice(const files::LeftOut& left_out) {
   QStringList parts;
   if (left_out.header && left_out.row_names) {

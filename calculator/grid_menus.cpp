@@ -13,11 +13,14 @@
 #include <QMimeData>
 #include <QSettings>
 #include <QUrl>
+#include <algorithm>
 #include <array>
 
+#include "file_texts.h"
 #include "platform/flex_grid.h"
 #include "platform/focus_tracker.h"
 #include "platform/handler.h"
+#include "platform/message_box.h"
 #include "settings.h"
 #include "texts.h"
 
@@ -49,6 +52,13 @@ QString dragged_file(const QMimeData* data) {
   const QList<QUrl> urls = data->urls();
   if (urls.size() != 1 || !urls.front().isLocalFile()) return QString();
   return urls.front().toLocalFile();
+}
+
+// How many local files a drag carries.
+qsizetype dragged_files(const QMimeData* data) {
+  if (data == nullptr || !data->hasUrls()) return 0;
+  const QList<QUrl> urls = data->urls();
+  return std::count_if(urls.begin(), urls.end(), [](const QUrl& url) { return url.isLocalFile(); });
 }
 
 const QString kFolderKey = QStringLiteral("files/lastFolder");
@@ -261,7 +271,7 @@ bool GridMenus::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::DragMove: {
       if (watched != &g && watched != g.viewport()) return false;
       auto* drag = static_cast<QDropEvent*>(event);
-      if (!input || dragged_file(drag->mimeData()).isEmpty()) return false;
+      if (!input || dragged_files(drag->mimeData()) == 0) return false;
       drag->setDropAction(Qt::CopyAction);
       drag->accept();
       return true;
@@ -270,9 +280,14 @@ bool GridMenus::eventFilter(QObject* watched, QEvent* event) {
       if (watched != &g && watched != g.viewport()) return false;
       auto* drop = static_cast<QDropEvent*>(event);
       const QString path = input ? dragged_file(drop->mimeData()) : QString();
-      if (path.isEmpty()) return false;
+      if (path.isEmpty() && !(input && dragged_files(drop->mimeData()) > 1)) return false;
       drop->setDropAction(Qt::CopyAction);
       drop->accept();
+      if (path.isEmpty()) {  // several files: which of them was meant is not for the window to guess
+        platform::fire(std::function<void()>(
+            [this] { platform::message_box(&window_, texts::message_title(), texts::one_file_at_a_time()); }));
+        return true;
+      }
       platform::fire(std::function<void()>([this, w = *which, path] {
         if (take_focus(w) && actions_.open(w, path)) remember_folder(path);
       }));

@@ -354,6 +354,21 @@ TEST_F(GridFilesTest, AFileDroppedOntoAGridOpensThere) {
   EXPECT_EQ(matrix("Grid2"), (Table{{"5", "6"}, {"7", "8"}, {"9", "10"}}));
   EXPECT_EQ(state().nb, 3);
 
+  // Several files at once: which one was meant is not guessed.
+  const QString other = writeFile("other.csv", "1\n");
+  QMimeData two;
+  two.setUrls({QUrl::fromLocalFile(path), QUrl::fromLocalFile(other)});
+  QDragEnterEvent enterTwo(QPoint(5, 5), Qt::CopyAction, &two, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(viewport, &enterTwo);
+  EXPECT_TRUE(enterTwo.isAccepted());
+  expectMessage(
+      [&] {
+        QDropEvent dropTwo(QPointF(5, 5), Qt::CopyAction, &two, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &dropTwo);
+      },
+      texts::one_file_at_a_time());
+  EXPECT_EQ(matrix("Grid2"), (Table{{"5", "6"}, {"7", "8"}, {"9", "10"}}));
+
   // The result grid takes no files.
   QDragEnterEvent onResult(QPoint(5, 5), Qt::CopyAction, &data, Qt::NoButton, Qt::NoModifier);
   onResult.ignore();

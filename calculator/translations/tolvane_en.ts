@@ -248,6 +248,10 @@
         <comment>a name in a list</comment>
         <translation>“%1”</translation>
     </message>
+    <message>
+        <source>Файлы открываются по одному: перетащите на матрицу один файл.</source>
+        <translation>Files open one at a time: drop a single file onto the matrix.</translation>
+    </message>
 </context>
 <context>
     <name>StepView</name>
