@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "clipboard.h"
+#include "file_notice.h"
 #include "file_texts.h"
 #include "files/reading.h"
 #include "files/writing.h"
@@ -103,6 +104,7 @@ bool Form1::open_file(MatrixId which, const QString& path) {
   }
   platform::notify_cells_changed(grid);
   inputs_changed();
+  show_file_notice(grid, texts::matrix_file_notice(reading.left_out));
   return true;
 }
 

@@ -31,6 +31,13 @@
 #include "file_size_limit.h"
 #endif
 
+#ifdef TOLVANE_HAVE_QT_GUI_PRIVATE
+#include <QtGui/private/qguiapplication_p.h>
+#include <QtGui/qpa/qplatformaccessibility.h>
+#include <QtGui/qpa/qplatformintegration.h>
+#endif
+
+#include "file_notice.h"
 #include "file_texts.h"
 #include "files/reading.h"
 #include "files/writing.h"
@@ -339,6 +346,47 @@ TEST_P(RefusedOpenTest, ShowsTheMessageAndChangesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(GridFiles, RefusedOpenTest, ::testing::ValuesIn(kRefusedOpens),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// What a file that opened left out is said over its grid for a while, with no box to answer, and
+// screen readers hear it as an alert.
+std::vector<std::pair<QAccessible::Event, QString>>& alerts() {
+  static std::vector<std::pair<QAccessible::Event, QString>> seen;
+  return seen;
+}
+
+TEST_F(GridFilesTest, WhatAFileLeftOutIsNoticedOverItsGrid) {
+  alerts().clear();
+#ifdef TOLVANE_HAVE_QT_GUI_PRIVATE
+  QPlatformAccessibility* platform = QGuiApplicationPrivate::platformIntegration()->accessibility();
+  ASSERT_NE(platform, nullptr);
+  platform->setActive(true);
+#endif
+  QAccessible::installUpdateHandler([](QAccessibleEvent* event) {
+    if (event->type() == QAccessible::Alert && event->accessibleInterface() != nullptr) {
+      alerts().emplace_back(event->type(), event->accessibleInterface()->text(QAccessible::Name));
+    }
+  });
+  const QString header_and_names =
+      QStringLiteral("Первая строка — заголовок, первый столбец — имена строк: пропущены.");
+  openInto("Grid1", writeFile("r.csv", "\"\",\"V1\",\"V2\"\n\"1\",1,2\n\"2\",3,4\n"));
+  QAccessible::installUpdateHandler(nullptr);
+#ifdef TOLVANE_HAVE_QT_GUI_PRIVATE
+  platform->setActive(false);
+  EXPECT_EQ(alerts(), (std::vector<std::pair<QAccessible::Event, QString>>{{QAccessible::Alert, header_and_names}}));
+#endif
+  EXPECT_EQ(matrix("Grid1"), (Table{{"1", "2"}, {"3", "4"}}));
+  EXPECT_TRUE(seenMessages().empty());
+  QWidget* notice = shown_file_notice(*window());
+  ASSERT_NE(notice, nullptr);
+  EXPECT_EQ(qobject_cast<QLabel*>(notice)->text(), header_and_names);
+  // Over the grid, inside the window's layout, and out of the way of the focus.
+  EXPECT_TRUE(grid("Grid1")->geometry().contains(notice->geometry())) << notice->geometry().x();
+  EXPECT_EQ(notice->focusPolicy(), Qt::NoFocus);
+
+  // A file that leaves nothing out takes the notice away.
+  openInto("Grid1", writeFile("plain.csv", "5,6\n7,8\n"));
+  EXPECT_EQ(shown_file_notice(*window()), nullptr);
+}
 
 TEST_F(GridFilesTest, AFileDroppedOntoAGridOpensThere) {
   const QString path = writeFile("drop.csv", "5,6\n7,8\n9,10\n");
