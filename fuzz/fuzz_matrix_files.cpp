@@ -2,7 +2,7 @@
 // locale and a comma locale. A file that reads gives a matrix within the bounds, which written in
 // every format reads back as the same matrix; a file that does not read gives a fault at a place
 // inside the file and a message. The first four bytes, taken as a float, must come back from the
-// text that is written for them.
+// text that is written for them (a negative zero as 0).
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -38,7 +38,13 @@ constexpr MatrixFileFormat kFormats[] = {MatrixFileFormat::csv, MatrixFileFormat
 
 // Faults that only reading the bytes can give (not opening, checking a place or saving).
 bool reading_fault(MatrixFileFault fault) {
-  return fault >= MatrixFileFault::too_large && fault <= MatrixFileFault::extra_data;
+  return fault >= MatrixFileFault::too_large && fault <= MatrixFileFault::octave_bad_header;
+}
+
+// Faults of the file as a whole, at no line: no number in it, too large, another program's binary file.
+bool whole_file_fault(MatrixFileFault fault) {
+  return fault == MatrixFileFault::empty || fault == MatrixFileFault::too_large ||
+         (fault >= MatrixFileFault::numpy_file && fault <= MatrixFileFault::compressed_file);
 }
 
 void check_file(QByteArrayView bytes, const QLocale& locale) {
@@ -49,7 +55,7 @@ void check_file(QByteArrayView bytes, const QLocale& locale) {
     FUZZ_CHECK(error.line >= 0 && error.column >= 0);
     // A fault with a place lies on a line of the file.
     FUZZ_CHECK(error.line <= bytes.size() + 1);
-    if (error.fault != MatrixFileFault::empty && error.fault != MatrixFileFault::too_large) FUZZ_CHECK(error.line >= 1);
+    if (!whole_file_fault(error.fault)) FUZZ_CHECK(error.line >= 1);
     FUZZ_CHECK(!matrix_file_message(error).isEmpty());
     return;
   }
@@ -62,6 +68,7 @@ void check_file(QByteArrayView bytes, const QLocale& locale) {
     const auto again = read_matrix_text(written, locale);
     FUZZ_CHECK(again.ok());
     FUZZ_CHECK(*again.matrix == m);
+    FUZZ_CHECK(!again.left_out.any());  // numbers alone: no header, no row names
   }
 }
 
@@ -72,7 +79,9 @@ void check_float(float value) {
   float back = 0;
   const auto result = std::from_chars(text.data(), text.data() + text.size() - 1, back);
   FUZZ_CHECK(result.ec == std::errc() && result.ptr == text.data() + text.size() - 1);
-  FUZZ_CHECK(std::bit_cast<std::uint32_t>(back) == std::bit_cast<std::uint32_t>(value));
+  // A negative zero is written as 0.
+  const float expected = value == 0 ? 0.0F : value;
+  FUZZ_CHECK(std::bit_cast<std::uint32_t>(back) == std::bit_cast<std::uint32_t>(expected));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "files/octave_text.h"
 
 #include <QString>
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -25,6 +26,14 @@ std::vector<std::string_view> split_lines(std::string_view s) {
 }
 
 bool is_blank_line(std::string_view line) { return words(line).empty(); }
+
+// a * b for counts from headers, saturating far above any count that matters (they come as large as
+// read_count gives them).
+qint64 saturating_product(qint64 a, qint64 b) {
+  constexpr qint64 kCap = qint64{1} << 40;
+  if (a != 0 && b > kCap / a) return kCap;
+  return std::min(a * b, kCap);
+}
 
 // The value of a header line "# keyword: value", blanks around it removed; nothing for another line.
 std::optional<std::string_view> header_value(std::string_view line, std::string_view keyword) {
@@ -326,7 +335,7 @@ class OctaveReader {
       for (const std::string_view word : words(lines_[at_])) {
         const auto d = read_count(word);
         if (!d) return std::nullopt;
-        product = std::min<qint64>(product * *d, qint64{1} << 40);
+        product = saturating_product(product, *d);
       }
       ++at_;
       return product;
@@ -337,7 +346,7 @@ class OctaveReader {
       const auto r = expect_count("rows", error);
       const auto c = r ? expect_count("columns", error) : std::nullopt;
       if (!c) return std::nullopt;
-      return *r * *c;
+      return saturating_product(*r, *c);
     };
     const std::string_view type = v.type;
     if (kind == Kind::scalar || type == "complex scalar" || type == "float complex scalar") return skip_lines(1);
@@ -401,13 +410,18 @@ class OctaveReader {
 bool is_octave_text(std::string_view text) {
   // The leading comments ("# Created by Octave ..." among them): a "# name:" line that a "# type:"
   // line follows. Without them a file is delimited text with comments, whoever wrote it.
-  const auto lines = split_lines(text);
-  for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
-    const std::string_view line = lines[i];
+  Lines lines(text);
+  std::string_view line;
+  bool after_name = false;
+  while (lines.next(line)) {
     const auto first = line.find_first_not_of(" \t");
-    if (first == std::string_view::npos) continue;
+    if (first == std::string_view::npos) {
+      after_name = false;
+      continue;
+    }
     if (line[first] != '#') return false;
-    if (header_value(line, "name") && header_value(lines[i + 1], "type")) return true;
+    if (after_name && header_value(line, "type")) return true;
+    after_name = header_value(line, "name").has_value();
   }
   return false;
 }
