@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <string_view>
 #include <new>
 #include <system_error>
 #include <thread>
@@ -91,15 +92,34 @@ bool cpu_has_avx512() {
 }
 #endif
 
+// The kernel that QUORRIL_KERNEL names (portable, avx2 or avx512), best when it is unset or names
+// another: a way to measure a narrower kernel on a processor that runs a wider one.
+Kernel named_kernel() {
+#if defined(_MSC_VER)
+#pragma warning(suppress : 4996)  // getenv: the environment is only read
+#endif
+  const char* text = std::getenv("QUORRIL_KERNEL");
+  if (text == nullptr) return Kernel::best;
+  const std::string_view name(text);
+  if (name == "portable") return Kernel::portable;
+  if (name == "avx2") return Kernel::avx2;
+  if (name == "avx512") return Kernel::avx512;
+  return Kernel::best;
+}
+
 FillGroups kernel_for(Kernel kernel) {
 #if defined(QUORRIL_KERNEL_X86)
   // Checked once, when the library is first used: the processor does not change.
   static const bool avx2 = cpu_has_avx2();
   static const bool avx512 = cpu_has_avx512();
+  static const Kernel named = named_kernel();
   switch (kernel) {
     case Kernel::avx512: return avx512 ? kernel_avx512::fill_groups : nullptr;
     case Kernel::avx2: return avx2 ? kernel_avx2::fill_groups : nullptr;
     case Kernel::best:
+      if (named != Kernel::best) {
+        if (FillGroups fill = kernel_for(named)) return fill;
+      }
 #if !defined(QUORRIL_PORTABLE_LANES)
       if (avx512) return kernel_avx512::fill_groups;
       if (avx2) return kernel_avx2::fill_groups;

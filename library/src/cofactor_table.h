@@ -45,8 +45,9 @@ namespace quorril::detail {
 inline constexpr int kMaxTableOrder = 26;
 
 // The instruction sets a table can be filled with. `best` is the widest that the
-// processor runs; the others are there for the tests and the benchmark, which
-// compare them.
+// processor runs, or the one QUORRIL_KERNEL names (portable, avx2, avx512) where
+// the processor runs that; the others are there for the tests and the benchmark,
+// which compare them.
 enum class Kernel { best, portable, avx2, avx512 };
 
 // Whether this processor runs `kernel` (`best` and `portable` always).
