@@ -11,8 +11,8 @@
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <string_view>
 #include <new>
+#include <string_view>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -22,6 +22,14 @@
 #if defined(__linux__)
 #include <sched.h>
 #include <sys/mman.h>
+#elif defined(_WIN32)
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
 #endif
 
 namespace quorril::detail {
@@ -90,7 +98,6 @@ bool cpu_has_avx512() {
   __builtin_cpu_init();
   return cpu_has_avx2() && __builtin_cpu_supports("avx512f");
 }
-#endif
 
 // The kernel that QUORRIL_KERNEL names (portable, avx2 or avx512), best when it is unset or names
 // another: a way to measure a narrower kernel on a processor that runs a wider one.
@@ -106,6 +113,7 @@ Kernel named_kernel() {
   if (name == "avx512") return Kernel::avx512;
   return Kernel::best;
 }
+#endif
 
 FillGroups kernel_for(Kernel kernel) {
 #if defined(QUORRIL_KERNEL_X86)
@@ -324,13 +332,28 @@ int library_threads() {
     const long count = std::strtol(text, &end, 10);
     if (end != text && *end == '\0' && count >= 1 && count <= 256) return static_cast<int>(count);
   }
-  unsigned available = std::thread::hardware_concurrency();
+  return default_threads(usable_processors());
+}
+
+int default_threads(unsigned processors) {
+  // One processor stays with the thread of the user interface; the calling thread is one of those counted.
+  const unsigned others = processors > 1 ? processors - 1 : 1;
+  return static_cast<int>(std::min(others, 8u));
+}
+
+unsigned usable_processors() {
+  // The processors this process may run on, which a container, taskset or start /affinity can make
+  // fewer than the machine has; the machine's count where the system does not say.
 #if defined(__linux__)
-  // The processors this process may run on, which a container or taskset can make fewer.
   cpu_set_t allowed;
-  if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) available = static_cast<unsigned>(CPU_COUNT(&allowed));
+  if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) return static_cast<unsigned>(CPU_COUNT(&allowed));
+#elif defined(_WIN32)
+  DWORD_PTR process = 0, system = 0;
+  if (GetProcessAffinityMask(GetCurrentProcess(), &process, &system) != 0 && process != 0) {
+    return static_cast<unsigned>(std::popcount(static_cast<std::uint64_t>(process)));
+  }
 #endif
-  return static_cast<int>(std::clamp(available, 1u, 8u));
+  return std::thread::hardware_concurrency();  // 0 when not known
 }
 
 void FreeTable::operator()(float* table) const {
