@@ -12,6 +12,7 @@
 #include <memory>
 #include <mutex>
 #include <new>
+#include <string_view>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -21,6 +22,14 @@
 #if defined(__linux__)
 #include <sched.h>
 #include <sys/mman.h>
+#elif defined(_WIN32)
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
 #endif
 
 namespace quorril::detail {
@@ -89,6 +98,21 @@ bool cpu_has_avx512() {
   __builtin_cpu_init();
   return cpu_has_avx2() && __builtin_cpu_supports("avx512f");
 }
+
+// The kernel that QUORRIL_KERNEL names (portable, avx2 or avx512), best when it is unset or names
+// another: a way to measure a narrower kernel on a processor that runs a wider one.
+Kernel named_kernel() {
+#if defined(_MSC_VER)
+#pragma warning(suppress : 4996)  // getenv: the environment is only read
+#endif
+  const char* text = std::getenv("QUORRIL_KERNEL");
+  if (text == nullptr) return Kernel::best;
+  const std::string_view name(text);
+  if (name == "portable") return Kernel::portable;
+  if (name == "avx2") return Kernel::avx2;
+  if (name == "avx512") return Kernel::avx512;
+  return Kernel::best;
+}
 #endif
 
 FillGroups kernel_for(Kernel kernel) {
@@ -96,10 +120,14 @@ FillGroups kernel_for(Kernel kernel) {
   // Checked once, when the library is first used: the processor does not change.
   static const bool avx2 = cpu_has_avx2();
   static const bool avx512 = cpu_has_avx512();
+  static const Kernel named = named_kernel();
   switch (kernel) {
     case Kernel::avx512: return avx512 ? kernel_avx512::fill_groups : nullptr;
     case Kernel::avx2: return avx2 ? kernel_avx2::fill_groups : nullptr;
     case Kernel::best:
+      if (named != Kernel::best) {
+        if (FillGroups fill = kernel_for(named)) return fill;
+      }
 #if !defined(QUORRIL_PORTABLE_LANES)
       if (avx512) return kernel_avx512::fill_groups;
       if (avx2) return kernel_avx2::fill_groups;
@@ -304,13 +332,28 @@ int library_threads() {
     const long count = std::strtol(text, &end, 10);
     if (end != text && *end == '\0' && count >= 1 && count <= 256) return static_cast<int>(count);
   }
-  unsigned available = std::thread::hardware_concurrency();
+  return default_threads(usable_processors());
+}
+
+int default_threads(unsigned processors) {
+  // One processor stays with the thread of the user interface; the calling thread is one of those counted.
+  const unsigned others = processors > 1 ? processors - 1 : 1;
+  return static_cast<int>(std::min(others, 8u));
+}
+
+unsigned usable_processors() {
+  // The processors this process may run on, which a container, taskset or start /affinity can make
+  // fewer than the machine has; the machine's count where the system does not say.
 #if defined(__linux__)
-  // The processors this process may run on, which a container or taskset can make fewer.
   cpu_set_t allowed;
-  if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) available = static_cast<unsigned>(CPU_COUNT(&allowed));
+  if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) return static_cast<unsigned>(CPU_COUNT(&allowed));
+#elif defined(_WIN32)
+  DWORD_PTR process = 0, system = 0;
+  if (GetProcessAffinityMask(GetCurrentProcess(), &process, &system) != 0 && process != 0) {
+    return static_cast<unsigned>(std::popcount(static_cast<std::uint64_t>(process)));
+  }
 #endif
-  return static_cast<int>(std::clamp(available, 1u, 8u));
+  return std::thread::hardware_concurrency();  // 0 when not known
 }
 
 void FreeTable::operator()(float* table) const {

@@ -45,16 +45,17 @@ namespace quorril::detail {
 inline constexpr int kMaxTableOrder = 26;
 
 // The instruction sets a table can be filled with. `best` is the widest that the
-// processor runs; the others are there for the tests and the benchmark, which
-// compare them.
+// processor runs, or the one QUORRIL_KERNEL names (portable, avx2, avx512) where
+// the processor runs that; the others are there for the tests and the benchmark,
+// which compare them.
 enum class Kernel { best, portable, avx2, avx512 };
 
 // Whether this processor runs `kernel` (`best` and `portable` always).
 bool kernel_runs(Kernel kernel);
 
 // How a table is filled. threads = 0 is the library's choice: QUORRIL_THREADS
-// when it is set to a positive number, else the processor's threads up to 8,
-// and one thread for tables too small to pay for more. A positive count is used
+// when it is set to a positive number, else default_threads of the processors
+// this process may use, and one thread for tables too small to pay for more. A positive count is used
 // as it is, also for small tables. The minors give each thread beyond the first a
 // copy of the table when all of those fit in copy_budget bytes (order 23 on 8
 // threads: 7 x 32 MiB), and otherwise share the fill of each column in place.
@@ -64,8 +65,13 @@ struct FillOptions {
   std::size_t copy_budget = std::size_t{256} << 20;
 };
 
-// The threads the library uses for a large table (QUORRIL_THREADS or the machine's, up to 8).
+// The threads the library uses for a large table: QUORRIL_THREADS, else default_threads(usable_processors()).
 int library_threads();
+// The threads, the calling one among them, for `processors` processors (0: not known): one
+// fewer, so that the thread of the user interface keeps one, at least 1 and at most 8.
+int default_threads(unsigned processors);
+// The processors this process may run on (its affinity), or the machine's; 0 when not known.
+unsigned usable_processors();
 
 // Frees a table of `bytes` bytes the way it was allocated.
 struct FreeTable {

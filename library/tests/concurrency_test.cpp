@@ -23,6 +23,7 @@ using quorril::FlatMatrix;
 using quorril::MatrClass;
 using quorril::Status;
 using quorril::detail::CofactorExpansion;
+using quorril::detail::default_threads;
 using quorril::detail::expansion_determinant;
 using quorril::detail::FillOptions;
 using quorril::detail::Kernel;
@@ -122,20 +123,32 @@ TEST(Concurrency, LargeTablesOnSeveralThreadsGiveTheBitsOfOne) {
   CofactorExpansion reference(square.data(), kInverseOrder, kMaxTableOrder, one);
   const std::vector<std::uint32_t> minors = BitsOf(reference.minors());
 
-  // The library's own choice of threads, from 4 callers at once.
-  std::vector<int> same(4, 0);
-  std::vector<std::thread> threads;
-  threads.reserve(same.size());
-  for (int& caller_same : same) {
-    threads.emplace_back([&, out = &caller_same] {
-      const float got = expansion_determinant(a.data(), kDetOrder);
-      CofactorExpansion expansion(square.data(), kInverseOrder);
-      *out = Bits(got) == Bits(d) && Bits(expansion.determinant()) == Bits(reference.determinant()) &&
-             BitsOf(expansion.minors()) == minors;
-    });
+  // The library's own choice of threads (one on a machine of two processors), and three threads
+  // whatever the machine, from 4 callers at once.
+  for (const FillOptions options : {FillOptions{}, FillOptions{3}}) {
+    std::vector<int> same(4, 0);
+    std::vector<std::thread> threads;
+    threads.reserve(same.size());
+    for (int& caller_same : same) {
+      threads.emplace_back([&, out = &caller_same] {
+        const float got = expansion_determinant(a.data(), kDetOrder, kMaxTableOrder, options);
+        CofactorExpansion expansion(square.data(), kInverseOrder, kMaxTableOrder, options);
+        *out = Bits(got) == Bits(d) && Bits(expansion.determinant()) == Bits(reference.determinant()) &&
+               BitsOf(expansion.minors()) == minors;
+      });
+    }
+    for (std::thread& thread : threads) thread.join();
+    for (std::size_t t = 0; t < same.size(); ++t) EXPECT_TRUE(same[t]) << "caller " << t << ", " << options.threads;
   }
-  for (std::thread& thread : threads) thread.join();
-  for (std::size_t t = 0; t < same.size(); ++t) EXPECT_TRUE(same[t]) << "caller " << t;
+}
+
+TEST(Concurrency, TheDefaultLeavesOneProcessorToTheUserInterface) {
+  // processors (0: not known) -> threads, the calling one among them
+  const struct {
+    unsigned processors;
+    int threads;
+  } cases[] = {{0, 1}, {1, 1}, {2, 1}, {3, 2}, {4, 3}, {9, 8}, {64, 8}};
+  for (const auto& c : cases) EXPECT_EQ(default_threads(c.processors), c.threads) << c.processors << " processors";
 }
 
 }  // namespace

@@ -365,7 +365,7 @@ TEST(FastVsLiteral, EveryKernelAndThreadCountGivesTheBitsOfOne) {
                                                  return static_cast<float>(x < 0 ? x : x + 1);
                                                })
                                     : g.Extreme(n);
-      const bool with_minors = n <= 13;
+      const bool with_minors = n <= 16;
       CofactorExpansion reference(a.data(), n, kMaxTableOrder, FillOptions{1, Kernel::portable});
       const std::vector<float> minors = with_minors ? reference.minors() : std::vector<float>{};
       for (const Kernel kernel : {Kernel::best, Kernel::portable, Kernel::avx2, Kernel::avx512}) {
