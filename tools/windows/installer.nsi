@@ -51,6 +51,8 @@ BrandingText "${PRODUCT} ${VERSION}"
 
 ; The folder of the earlier installation (from its uninstall entry, with its uninstaller there), or "".
 Var OldDir
+; The folder the user chose (the folder page's field, or /D=), for the messages about it.
+Var Chosen
 ; 1 when a desktop shortcut is wanted, and the check box that asks for it on the folder page.
 Var WantDesktop
 Var DesktopCheck
@@ -84,10 +86,12 @@ LangString Removing ${LANG_RUSSIAN} "Удаление прежней устан�
 LangString Removing ${LANG_ENGLISH} "Removing the earlier installation from $\"$OldDir$\""
 LangString EarlierFailed ${LANG_RUSSIAN} "Не удалось удалить прежнюю установку Tolvane из папки «$OldDir» (код $R0). Tolvane не установлен."
 LangString EarlierFailed ${LANG_ENGLISH} "The earlier installation of Tolvane in $\"$OldDir$\" could not be removed (code $R0). Tolvane was not installed."
-LangString Subfolder ${LANG_RUSSIAN} "Папка «$R1» не пуста. Чтобы не задеть лежащие в ней файлы, Tolvane будет установлен в папку «$INSTDIR» внутри неё."
-LangString Subfolder ${LANG_ENGLISH} "The folder $\"$R1$\" is not empty. So that the files in it are left alone, Tolvane will be installed in the folder $\"$INSTDIR$\" inside it."
-LangString NoFolder ${LANG_RUSSIAN} "Папка «$R1» не пуста, и папка «$R1\${PRODUCT}» тоже. Выберите пустую папку или папку, в которой уже установлен Tolvane."
-LangString NoFolder ${LANG_ENGLISH} "The folder $\"$R1$\" is not empty, and neither is $\"$R1\${PRODUCT}$\". Choose an empty folder or the folder where Tolvane is installed."
+LangString Subfolder ${LANG_RUSSIAN} "Папка «$Chosen» не пуста. Чтобы не задеть лежащие в ней файлы, Tolvane будет установлен в папку «$INSTDIR» внутри неё."
+LangString Subfolder ${LANG_ENGLISH} "The folder $\"$Chosen$\" is not empty. So that the files in it are left alone, Tolvane will be installed in the folder $\"$INSTDIR$\" inside it."
+LangString NoFolder ${LANG_RUSSIAN} "Папка «$Chosen» не пуста, и папка «$Chosen\${PRODUCT}» тоже. Выберите пустую папку или папку, в которой уже установлен Tolvane."
+LangString NoFolder ${LANG_ENGLISH} "The folder $\"$Chosen$\" is not empty, and neither is $\"$Chosen\${PRODUCT}$\". Choose an empty folder or the folder where Tolvane is installed."
+LangString Undecided ${LANG_RUSSIAN} "Папка «$INSTDIR» не пуста, и Tolvane в ней не установлен. Чтобы не задеть лежащие в ней файлы, Tolvane не установлен; ничего не изменено."
+LangString Undecided ${LANG_ENGLISH} "The folder $\"$INSTDIR$\" is not empty and Tolvane is not installed there. So that its files are left alone, Tolvane was not installed; nothing was changed."
 LangString Present ${LANG_RUSSIAN} "Файл «$R0» — не из Tolvane, но называется так же, как один из его файлов. Чтобы не затереть его, Tolvane не установлен: перенесите этот файл и запустите установку ещё раз."
 LangString Present ${LANG_ENGLISH} "The file $\"$R0$\" is not Tolvane's but has the name of one of its files. So that it is not overwritten, Tolvane was not installed: move that file away and run the installer again."
 LangString DesktopLabel ${LANG_RUSSIAN} "Создать значок на рабочем столе"
@@ -186,44 +190,52 @@ Function .onInit
     StrCpy $WantDesktop 0
   ${EndIf}
   ${If} ${Silent}
-    Call ChooseFolder
+    StrCpy $Chosen $INSTDIR
+    StrCpy $R1 $INSTDIR
+    Call DecideFolder
+    ${If} $R0 = 2
+      MessageBox MB_ICONSTOP "$(NoFolder)" /SD IDOK
+      SetErrorLevel ${EXIT_FOLDER}
+      Abort
+    ${EndIf}
+    StrCpy $INSTDIR $R1
   ${EndIf}
 FunctionEnd
 
-; Where the files go: the folder of the earlier installation, or an empty (or new) folder. Any other
-; folder keeps its files: Tolvane goes into a Tolvane folder inside it, or, when that one holds other
-; files too, the choice is refused (the folder page stays; a silent run ends with EXIT_FOLDER).
-Function ChooseFolder
+; Where the files of a chosen folder $R1 go, the same for the folder page and a silent run; it only
+; looks, it changes nothing and says nothing. The folder of the earlier installation, or an empty (or
+; new) folder, is taken as it is. Any other folder keeps its files: Tolvane goes into a Tolvane folder
+; inside it (which is where the earlier installation is when the user chose the folder above it), or,
+; when that one holds other files too, the choice is refused. On return $R0 is
+;   0  install into $R1, the folder as chosen
+;   1  install into $R1, now the Tolvane folder inside the chosen one
+;   2  refused ($R1 as chosen)
+; It uses $R3 to $R5 too.
+Function DecideFolder
   ${If} $OldDir != ""
-  ${AndIf} $INSTDIR == $OldDir
+  ${AndIf} $R1 == $OldDir
+    StrCpy $R0 0
     Return
   ${EndIf}
-  StrCpy $R1 $INSTDIR
   Call IsEmptyFolder
   ${If} $R0 = 1
+    StrCpy $R0 0
     Return
   ${EndIf}
   ${If} $OldDir != ""
   ${AndIf} "$R1\${PRODUCT}" == $OldDir
-    StrCpy $INSTDIR "$R1\${PRODUCT}"
+    StrCpy $R1 "$R1\${PRODUCT}"
+    StrCpy $R0 1
     Return
   ${EndIf}
+  StrCpy $R5 $R1
   StrCpy $R1 "$R1\${PRODUCT}"
   Call IsEmptyFolder
-  StrCpy $R1 $INSTDIR
   ${If} $R0 = 1
-    StrCpy $INSTDIR "$R1\${PRODUCT}"
-    ${IfNot} ${Silent}
-      MessageBox MB_OKCANCEL|MB_ICONINFORMATION "$(Subfolder)" IDOK subfolder_ok
-      StrCpy $INSTDIR $R1
-      Abort
-      subfolder_ok:
-    ${EndIf}
     Return
   ${EndIf}
-  MessageBox MB_ICONSTOP "$(NoFolder)" /SD IDOK
-  SetErrorLevel ${EXIT_FOLDER}
-  Abort
+  StrCpy $R1 $R5
+  StrCpy $R0 2
 FunctionEnd
 
 ; The check box for the desktop shortcut, as wide as the folder's group box, in the free space above it
@@ -254,12 +266,28 @@ Function FolderPageShow
   ${EndIf}
 FunctionEnd
 
+; Every question and refusal comes here, before the installation begins and so before the earlier
+; installation is touched. Cancel or a refusal keeps the page with the folder the user chose.
 Function FolderPageLeave
   SendMessage $DesktopCheck ${BM_GETCHECK} 0 0 $WantDesktop
-  Call ChooseFolder
+  StrCpy $Chosen $INSTDIR
+  StrCpy $R1 $INSTDIR
+  Call DecideFolder
+  ${If} $R0 = 2
+    MessageBox MB_ICONSTOP "$(NoFolder)"
+    Abort
+  ${EndIf}
+  StrCpy $INSTDIR $R1
+  ${If} $R0 = 1
+    MessageBox MB_OKCANCEL|MB_ICONINFORMATION "$(Subfolder)" IDOK subfolder_ok
+    StrCpy $INSTDIR $Chosen
+    Abort
+    subfolder_ok:
+  ${EndIf}
   ${If} $OldDir != ""
   ${AndIf} $INSTDIR != $OldDir
     MessageBox MB_OKCANCEL|MB_ICONINFORMATION "$(Elsewhere)" IDOK elsewhere_ok
+    StrCpy $INSTDIR $Chosen
     Abort
     elsewhere_ok:
   ${EndIf}
@@ -268,6 +296,11 @@ Function FolderPageLeave
     SetErrorLevel ${EXIT_RUNNING}
     Quit
   ${EndIf}
+  ; Once this function has returned, the page takes $INSTDIR from its folder field again, so the
+  ; field must name the folder decided here.
+  FindWindow $R0 "#32770" "" $HWNDPARENT
+  GetDlgItem $R0 $R0 1019
+  SendMessage $R0 ${WM_SETTEXT} 0 "STR:$INSTDIR"
 FunctionEnd
 
 ; Removes the earlier installation with its own uninstaller, waiting for it: a copy run from the
@@ -301,6 +334,16 @@ Section "Tolvane" SecMain
   ${If} $R0 = 1
     DetailPrint "$(RunningSilent)"
     SetErrorLevel ${EXIT_RUNNING}
+    Abort
+  ${EndIf}
+  ; The folder was decided before the installation began; should it not be one to install into as
+  ; it is, nothing is removed and nothing written.
+  StrCpy $R1 $INSTDIR
+  Call DecideFolder
+  ${If} $R0 != 0
+    MessageBox MB_ICONSTOP "$(Undecided)" /SD IDOK
+    DetailPrint "$(Undecided)"
+    SetErrorLevel ${EXIT_FOLDER}
     Abort
   ${EndIf}
   Call RemoveEarlier
