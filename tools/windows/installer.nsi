@@ -1,13 +1,16 @@
-; The Windows installer of Tolvane. tools/windows/build-windows.sh calls makensis with
+; The Windows installer of Tolvane and its uninstaller. tools/windows/build-windows.sh calls makensis with
 ;   VERSION  the program's version          STAGE  the portable folder to install
 ;   OUTFILE  the setup program to write      FILES  the folder with the generated file lists
 ;   ICON     tolvane.ico                     SIZE_KB  the installed size
+; first with UNINSTALLER_OUT, to write the uninstaller there (and a setup program without Tolvane's
+; files, which is not used), then, once uninstall.nsi has made FILES\uninstall.exe around that
+; uninstaller, without it: the setup program, which installs that uninstall.exe.
 ; Silent use: Tolvane-<version>-win64-setup.exe /S [/DESKTOP] [/D=C:\Some\Folder] (/D last, without
 ; quotes). Exit codes of the installer: 0 installed, 1 cancelled, 2 Tolvane is running, 3 the earlier
 ; installation could not be removed, 4 no folder to install into (or a file of the user's has the
 ; name of one of Tolvane's), 5 a file could not be written. Of the uninstaller, when waited for
-; (uninstall.exe /S _?=<folder>): 0 removed, 1 cancelled, 2 Tolvane is running, 3 some files could
-; not be removed (the uninstaller and the entry stay for another try).
+; (uninstall.exe /S _?=<folder>, the folder quoted or not): 0 removed, 1 cancelled, 2 Tolvane is
+; running, 3 some files could not be removed (the uninstaller and the entry stay for another try).
 Unicode true
 Target amd64-unicode
 SetCompressor /SOLID lzma
@@ -70,8 +73,12 @@ Var DesktopCheck
 !insertmacro MUI_PAGE_INSTFILES
 !insertmacro MUI_PAGE_FINISH
 
+!ifdef UNINSTALLER_OUT
 !insertmacro MUI_UNPAGE_CONFIRM
 !insertmacro MUI_UNPAGE_INSTFILES
+; makensis hands the uninstaller it has made to this command.
+!uninstfinalize 'cp "%1" "${UNINSTALLER_OUT}"'
+!endif
 
 !insertmacro MUI_LANGUAGE "Russian"
 !insertmacro MUI_LANGUAGE "English"
@@ -145,7 +152,9 @@ Function ${un}WaitUntilClosed
 FunctionEnd
 !macroend
 !insertmacro SHARED ""
+!ifdef UNINSTALLER_OUT
 !insertmacro SHARED "un."
+!endif
 
 ; --- The installer ------------------------------------------------------------------------------
 ; $R0 is 1 when the folder $R1 is missing or empty, else 0.
@@ -359,8 +368,12 @@ Section "Tolvane" SecMain
 
   SetErrorLevel ${EXIT_FILES}
   SetOutPath "$INSTDIR"
-  !include "${FILES}\install-files.nsh"
+!ifdef UNINSTALLER_OUT
   WriteUninstaller "$INSTDIR\uninstall.exe"
+!else
+  !include "${FILES}\install-files.nsh"
+  File "/oname=uninstall.exe" "${FILES}\uninstall.exe"
+!endif
   SetErrorLevel 0
 
   CreateShortcut "$SMPROGRAMS\${PRODUCT}.lnk" "$INSTDIR\tolvane.exe" "" "$INSTDIR\tolvane.exe" 0
@@ -385,12 +398,14 @@ Section "Tolvane" SecMain
 SectionEnd
 
 ; --- The uninstaller ----------------------------------------------------------------------------
+; uninstall.exe in the installation's folder carries it and starts it (uninstall.nsi).
+!ifdef UNINSTALLER_OUT
 Function un.onInit
   SetRegView 64
 FunctionEnd
 
-; Started without _?=, the uninstaller works from a copy of itself in a new folder ~nsu<n>.tmp in the
-; temporary folder, which Windows cannot remove while the copy runs. A hidden command interpreter
+; Started without _?=, uninstall.exe starts the uninstaller from a new folder ~nsu<n>.tmp in the
+; temporary folder, which Windows cannot remove while the uninstaller runs. A hidden command interpreter
 ; removes both a moment after the copy has ended (rmdir only removes the folder when it is empty).
 Function un.RemoveTemporaryCopy
   ${GetFileName} $EXEDIR $R0
@@ -448,3 +463,4 @@ Section "Uninstall"
   ClearErrors
   SetErrorLevel 0
 SectionEnd
+!endif

@@ -104,6 +104,8 @@ int wmain(int argc, wchar_t **argv) {
 
   HWND acted_on = NULL; /* the page whose Next was pressed last */
   HWND answered = NULL;
+  HWND seen_page = NULL; /* the page looked at, and for how many turns */
+  int seen_ticks = 0;
   int after_box = 0, cancelled = 0, same_page_ticks = 0;
   DWORD exit_code = 124;
   for (int tick = 0; tick < 1200; ++tick) {
@@ -150,6 +152,12 @@ int wmain(int argc, wchar_t **argv) {
       continue;
     }
     if (!IsWindowEnabled(next)) continue;
+    /* A page gets its controls a moment after it appears (the finish page its check box). */
+    if (page != seen_page) {
+      seen_page = page;
+      seen_ticks = 0;
+    }
+    if (++seen_ticks < 4) continue;
     if (GetDlgItem(page, id_folder_field)) {
       wchar_t folder[1024] = L"";
       GetDlgItemTextW(page, id_folder_field, folder, 1024);

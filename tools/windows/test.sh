@@ -10,7 +10,8 @@
 #      installation goes, a file of the user's stays byte for byte), the uninstaller that is waited
 #      for; the installer's pages gone through as a user does (setup_driver.c), with a folder that
 #      holds the earlier installation and with a folder of the user's files: where it goes is said
-#      and asked before the earlier installation is touched; a file held open by another program
+#      and asked before the earlier installation is touched; the waited-for uninstaller with its
+#      folder quoted (as PowerShell passes a path with blanks); a file held open by another program
 #      (the uninstaller refuses and keeps its entry), and the ordinary silent uninstaller, which
 #      leaves nothing behind.
 # Needs tools/windows/build-windows.sh to have run. Every Wine step has a time limit; at the end
@@ -291,6 +292,22 @@ check_installed "$busy/Tolvane" 'C:\Busy\Tolvane'
 code=$(status_of "$busy/Tolvane/uninstall.exe" /S '_?=C:\Busy\Tolvane')
 [ "$code" = 0 ] || fail "the uninstaller in C:\\Busy\\Tolvane exited with $code"
 rm -rf "$busy" "$par"
+
+# A folder with blanks (the default one) given quoted after _?=, as PowerShell and Wine pass an
+# argument with blanks: the uninstaller is waited for all the same and leaves only itself.
+default_dir="$WINEPREFIX/drive_c/Program Files/Tolvane"
+code=$(status_of "$setup" /S)
+[ "$code" = 0 ] || fail "installing into the default folder exited with $code"
+check_installed "$default_dir" 'C:\Program Files\Tolvane'
+say "uninstalling with the folder quoted after _?= (/S \"_?=C:\\Program Files\\Tolvane\")"
+code=$(status_of "$default_dir/uninstall.exe" /S '_?=C:\Program Files\Tolvane')
+[ "$code" = 0 ] || fail "the uninstaller with a quoted _?= exited with $code"
+[ "$(cd "$default_dir" && find . | LC_ALL=C sort)" = "$(printf '.\n./uninstall.exe')" ] ||
+  { find "$default_dir" >&2; fail "the uninstaller with a quoted _?= was not waited for, or left more than itself"; }
+if timeout 60 wine reg query "$key" >/dev/null 2>&1; then fail "the uninstaller with a quoted _?= left the entry"; fi
+timeout 120 wineserver -w || fail "Wine's processes did not end after the uninstaller"
+[ -f "$default_dir/uninstall.exe" ] || fail "with a quoted _?=, the uninstaller went on from the temporary folder"
+rm -rf "$default_dir"
 
 # Once more from scratch, with a desktop shortcut, and in the end the ordinary silent uninstaller: it
 # goes on in a copy of itself in the temporary folder, so wait for Wine's processes to end.
