@@ -406,7 +406,7 @@ FunctionEnd
 
 ; Started without _?=, uninstall.exe starts the uninstaller from a new folder ~nsu<n>.tmp in the
 ; temporary folder, which Windows cannot remove while the uninstaller runs. A hidden command interpreter
-; removes both a moment after the copy has ended (rmdir only removes the folder when it is empty).
+; removes both a moment after the uninstaller has ended (rmdir only removes the folder when it is empty).
 Function un.RemoveTemporaryCopy
   ${GetFileName} $EXEDIR $R0
   StrCpy $R0 $R0 4
