@@ -181,8 +181,20 @@ setup=$out/Tolvane-$version-win64-setup.exe
 # The installed size from the files' lengths (du would count the blocks of whichever file system the
 # build ran on), each rounded up to a KiB.
 size_kb=$(find "$stage" -type f -printf '%s\n' | awk '{ kb += int(($1 + 1023) / 1024) } END { print kb }')
-makensis -V2 -INPUTCHARSET UTF8 \
-  "-DVERSION=$version" "-DSTAGE=$stage" "-DOUTFILE=$setup" "-DFILES=$nsh" \
-  "-DICON=$build/windows/tolvane.ico" "-DSIZE_KB=$size_kb" "$here/installer.nsi" >"$nsh/makensis.log" 2>&1 ||
-  { cat "$nsh/makensis.log" >&2; fail "makensis failed"; }
+# makensis NAME SCRIPT DEFINITIONS...: one run, its messages in $nsh/NAME.log.
+makensis_run() {
+  local name=$1 script=$2
+  shift 2
+  makensis -V2 -INPUTCHARSET UTF8 "-DVERSION=$version" "-DICON=$build/windows/tolvane.ico" "$@" "$here/$script" \
+    >"$nsh/$name.log" 2>&1 || { cat "$nsh/$name.log" >&2; fail "makensis $script ($name) failed"; }
+}
+# The uninstaller first, then uninstall.exe around it, then the setup program that installs that. A
+# file that a setup program carries keeps its time, so theirs is SOURCE_DATE_EPOCH too.
+makensis_run uninstaller installer.nsi "-DSTAGE=$stage" "-DOUTFILE=$nsh/uninstaller-setup.exe" "-DFILES=$nsh" \
+  "-DSIZE_KB=$size_kb" "-DUNINSTALLER_OUT=$nsh/uninstaller.exe"
+chmod 644 "$nsh/uninstaller.exe"
+touch -d "@$SOURCE_DATE_EPOCH" "$nsh/uninstaller.exe"
+makensis_run uninstall uninstall.nsi "-DOUTFILE=$nsh/uninstall.exe" "-DUNINSTALLER=$nsh/uninstaller.exe"
+touch -d "@$SOURCE_DATE_EPOCH" "$nsh/uninstall.exe"
+makensis_run setup installer.nsi "-DSTAGE=$stage" "-DOUTFILE=$setup" "-DFILES=$nsh" "-DSIZE_KB=$size_kb"
 say "wrote $setup"

@@ -1,13 +1,16 @@
-; The Windows installer of Tolvane. tools/windows/build-windows.sh calls makensis with
+; The Windows installer of Tolvane and its uninstaller. tools/windows/build-windows.sh calls makensis with
 ;   VERSION  the program's version          STAGE  the portable folder to install
 ;   OUTFILE  the setup program to write      FILES  the folder with the generated file lists
 ;   ICON     tolvane.ico                     SIZE_KB  the installed size
+; first with UNINSTALLER_OUT, to write the uninstaller there (and a setup program without Tolvane's
+; files, which is not used), then, once uninstall.nsi has made FILES\uninstall.exe around that
+; uninstaller, without it: the setup program, which installs that uninstall.exe.
 ; Silent use: Tolvane-<version>-win64-setup.exe /S [/DESKTOP] [/D=C:\Some\Folder] (/D last, without
 ; quotes). Exit codes of the installer: 0 installed, 1 cancelled, 2 Tolvane is running, 3 the earlier
 ; installation could not be removed, 4 no folder to install into (or a file of the user's has the
 ; name of one of Tolvane's), 5 a file could not be written. Of the uninstaller, when waited for
-; (uninstall.exe /S _?=<folder>): 0 removed, 1 cancelled, 2 Tolvane is running, 3 some files could
-; not be removed (the uninstaller and the entry stay for another try).
+; (uninstall.exe /S _?=<folder>, the folder quoted or not): 0 removed, 1 cancelled, 2 Tolvane is
+; running, 3 some files could not be removed (the uninstaller and the entry stay for another try).
 Unicode true
 Target amd64-unicode
 SetCompressor /SOLID lzma
@@ -51,6 +54,8 @@ BrandingText "${PRODUCT} ${VERSION}"
 
 ; The folder of the earlier installation (from its uninstall entry, with its uninstaller there), or "".
 Var OldDir
+; The folder the user chose (the folder page's field, or /D=), for the messages about it.
+Var Chosen
 ; 1 when a desktop shortcut is wanted, and the check box that asks for it on the folder page.
 Var WantDesktop
 Var DesktopCheck
@@ -68,8 +73,12 @@ Var DesktopCheck
 !insertmacro MUI_PAGE_INSTFILES
 !insertmacro MUI_PAGE_FINISH
 
+!ifdef UNINSTALLER_OUT
 !insertmacro MUI_UNPAGE_CONFIRM
 !insertmacro MUI_UNPAGE_INSTFILES
+; makensis hands the uninstaller it has made to this command.
+!uninstfinalize 'cp "%1" "${UNINSTALLER_OUT}"'
+!endif
 
 !insertmacro MUI_LANGUAGE "Russian"
 !insertmacro MUI_LANGUAGE "English"
@@ -84,10 +93,12 @@ LangString Removing ${LANG_RUSSIAN} "Удаление прежней устан�
 LangString Removing ${LANG_ENGLISH} "Removing the earlier installation from $\"$OldDir$\""
 LangString EarlierFailed ${LANG_RUSSIAN} "Не удалось удалить прежнюю установку Tolvane из папки «$OldDir» (код $R0). Tolvane не установлен."
 LangString EarlierFailed ${LANG_ENGLISH} "The earlier installation of Tolvane in $\"$OldDir$\" could not be removed (code $R0). Tolvane was not installed."
-LangString Subfolder ${LANG_RUSSIAN} "Папка «$R1» не пуста. Чтобы не задеть лежащие в ней файлы, Tolvane будет установлен в папку «$INSTDIR» внутри неё."
-LangString Subfolder ${LANG_ENGLISH} "The folder $\"$R1$\" is not empty. So that the files in it are left alone, Tolvane will be installed in the folder $\"$INSTDIR$\" inside it."
-LangString NoFolder ${LANG_RUSSIAN} "Папка «$R1» не пуста, и папка «$R1\${PRODUCT}» тоже. Выберите пустую папку или папку, в которой уже установлен Tolvane."
-LangString NoFolder ${LANG_ENGLISH} "The folder $\"$R1$\" is not empty, and neither is $\"$R1\${PRODUCT}$\". Choose an empty folder or the folder where Tolvane is installed."
+LangString Subfolder ${LANG_RUSSIAN} "Папка «$Chosen» не пуста. Чтобы не задеть лежащие в ней файлы, Tolvane будет установлен в папку «$INSTDIR» внутри неё."
+LangString Subfolder ${LANG_ENGLISH} "The folder $\"$Chosen$\" is not empty. So that the files in it are left alone, Tolvane will be installed in the folder $\"$INSTDIR$\" inside it."
+LangString NoFolder ${LANG_RUSSIAN} "Папка «$Chosen» не пуста, и папка «$Chosen\${PRODUCT}» тоже. Выберите пустую папку или папку, в которой уже установлен Tolvane."
+LangString NoFolder ${LANG_ENGLISH} "The folder $\"$Chosen$\" is not empty, and neither is $\"$Chosen\${PRODUCT}$\". Choose an empty folder or the folder where Tolvane is installed."
+LangString Undecided ${LANG_RUSSIAN} "Папка «$INSTDIR» не пуста, и Tolvane в ней не установлен. Чтобы не задеть лежащие в ней файлы, Tolvane не установлен; ничего не изменено."
+LangString Undecided ${LANG_ENGLISH} "The folder $\"$INSTDIR$\" is not empty and Tolvane is not installed there. So that its files are left alone, Tolvane was not installed; nothing was changed."
 LangString Present ${LANG_RUSSIAN} "Файл «$R0» — не из Tolvane, но называется так же, как один из его файлов. Чтобы не затереть его, Tolvane не установлен: перенесите этот файл и запустите установку ещё раз."
 LangString Present ${LANG_ENGLISH} "The file $\"$R0$\" is not Tolvane's but has the name of one of its files. So that it is not overwritten, Tolvane was not installed: move that file away and run the installer again."
 LangString DesktopLabel ${LANG_RUSSIAN} "Создать значок на рабочем столе"
@@ -141,7 +152,9 @@ Function ${un}WaitUntilClosed
 FunctionEnd
 !macroend
 !insertmacro SHARED ""
+!ifdef UNINSTALLER_OUT
 !insertmacro SHARED "un."
+!endif
 
 ; --- The installer ------------------------------------------------------------------------------
 ; $R0 is 1 when the folder $R1 is missing or empty, else 0.
@@ -186,44 +199,52 @@ Function .onInit
     StrCpy $WantDesktop 0
   ${EndIf}
   ${If} ${Silent}
-    Call ChooseFolder
+    StrCpy $Chosen $INSTDIR
+    StrCpy $R1 $INSTDIR
+    Call DecideFolder
+    ${If} $R0 = 2
+      MessageBox MB_ICONSTOP "$(NoFolder)" /SD IDOK
+      SetErrorLevel ${EXIT_FOLDER}
+      Abort
+    ${EndIf}
+    StrCpy $INSTDIR $R1
   ${EndIf}
 FunctionEnd
 
-; Where the files go: the folder of the earlier installation, or an empty (or new) folder. Any other
-; folder keeps its files: Tolvane goes into a Tolvane folder inside it, or, when that one holds other
-; files too, the choice is refused (the folder page stays; a silent run ends with EXIT_FOLDER).
-Function ChooseFolder
+; Where the files of a chosen folder $R1 go, the same for the folder page and a silent run; it only
+; looks, it changes nothing and says nothing. The folder of the earlier installation, or an empty (or
+; new) folder, is taken as it is. Any other folder keeps its files: Tolvane goes into a Tolvane folder
+; inside it (which is where the earlier installation is when the user chose the folder above it), or,
+; when that one holds other files too, the choice is refused. On return $R0 is
+;   0  install into $R1, the folder as chosen
+;   1  install into $R1, now the Tolvane folder inside the chosen one
+;   2  refused ($R1 as chosen)
+; It uses $R3 to $R5 too.
+Function DecideFolder
   ${If} $OldDir != ""
-  ${AndIf} $INSTDIR == $OldDir
+  ${AndIf} $R1 == $OldDir
+    StrCpy $R0 0
     Return
   ${EndIf}
-  StrCpy $R1 $INSTDIR
   Call IsEmptyFolder
   ${If} $R0 = 1
+    StrCpy $R0 0
     Return
   ${EndIf}
   ${If} $OldDir != ""
   ${AndIf} "$R1\${PRODUCT}" == $OldDir
-    StrCpy $INSTDIR "$R1\${PRODUCT}"
+    StrCpy $R1 "$R1\${PRODUCT}"
+    StrCpy $R0 1
     Return
   ${EndIf}
+  StrCpy $R5 $R1
   StrCpy $R1 "$R1\${PRODUCT}"
   Call IsEmptyFolder
-  StrCpy $R1 $INSTDIR
   ${If} $R0 = 1
-    StrCpy $INSTDIR "$R1\${PRODUCT}"
-    ${IfNot} ${Silent}
-      MessageBox MB_OKCANCEL|MB_ICONINFORMATION "$(Subfolder)" IDOK subfolder_ok
-      StrCpy $INSTDIR $R1
-      Abort
-      subfolder_ok:
-    ${EndIf}
     Return
   ${EndIf}
-  MessageBox MB_ICONSTOP "$(NoFolder)" /SD IDOK
-  SetErrorLevel ${EXIT_FOLDER}
-  Abort
+  StrCpy $R1 $R5
+  StrCpy $R0 2
 FunctionEnd
 
 ; The check box for the desktop shortcut, as wide as the folder's group box, in the free space above it
@@ -254,12 +275,28 @@ Function FolderPageShow
   ${EndIf}
 FunctionEnd
 
+; Every question and refusal comes here, before the installation begins and so before the earlier
+; installation is touched. Cancel or a refusal keeps the page with the folder the user chose.
 Function FolderPageLeave
   SendMessage $DesktopCheck ${BM_GETCHECK} 0 0 $WantDesktop
-  Call ChooseFolder
+  StrCpy $Chosen $INSTDIR
+  StrCpy $R1 $INSTDIR
+  Call DecideFolder
+  ${If} $R0 = 2
+    MessageBox MB_ICONSTOP "$(NoFolder)"
+    Abort
+  ${EndIf}
+  StrCpy $INSTDIR $R1
+  ${If} $R0 = 1
+    MessageBox MB_OKCANCEL|MB_ICONINFORMATION "$(Subfolder)" IDOK subfolder_ok
+    StrCpy $INSTDIR $Chosen
+    Abort
+    subfolder_ok:
+  ${EndIf}
   ${If} $OldDir != ""
   ${AndIf} $INSTDIR != $OldDir
     MessageBox MB_OKCANCEL|MB_ICONINFORMATION "$(Elsewhere)" IDOK elsewhere_ok
+    StrCpy $INSTDIR $Chosen
     Abort
     elsewhere_ok:
   ${EndIf}
@@ -268,6 +305,11 @@ Function FolderPageLeave
     SetErrorLevel ${EXIT_RUNNING}
     Quit
   ${EndIf}
+  ; Once this function has returned, the page takes $INSTDIR from its folder field again, so the
+  ; field must name the folder decided here.
+  FindWindow $R0 "#32770" "" $HWNDPARENT
+  GetDlgItem $R0 $R0 1019
+  SendMessage $R0 ${WM_SETTEXT} 0 "STR:$INSTDIR"
 FunctionEnd
 
 ; Removes the earlier installation with its own uninstaller, waiting for it: a copy run from the
@@ -303,6 +345,16 @@ Section "Tolvane" SecMain
     SetErrorLevel ${EXIT_RUNNING}
     Abort
   ${EndIf}
+  ; The folder was decided before the installation began; should it not be one to install into as
+  ; it is, nothing is removed and nothing written.
+  StrCpy $R1 $INSTDIR
+  Call DecideFolder
+  ${If} $R0 != 0
+    MessageBox MB_ICONSTOP "$(Undecided)" /SD IDOK
+    DetailPrint "$(Undecided)"
+    SetErrorLevel ${EXIT_FOLDER}
+    Abort
+  ${EndIf}
   Call RemoveEarlier
   ; The earlier installation's files are gone now: a file with the name of one of Tolvane's that is
   ; still there is the user's, and stays so.
@@ -316,8 +368,12 @@ Section "Tolvane" SecMain
 
   SetErrorLevel ${EXIT_FILES}
   SetOutPath "$INSTDIR"
-  !include "${FILES}\install-files.nsh"
+!ifdef UNINSTALLER_OUT
   WriteUninstaller "$INSTDIR\uninstall.exe"
+!else
+  !include "${FILES}\install-files.nsh"
+  File "/oname=uninstall.exe" "${FILES}\uninstall.exe"
+!endif
   SetErrorLevel 0
 
   CreateShortcut "$SMPROGRAMS\${PRODUCT}.lnk" "$INSTDIR\tolvane.exe" "" "$INSTDIR\tolvane.exe" 0
@@ -342,13 +398,15 @@ Section "Tolvane" SecMain
 SectionEnd
 
 ; --- The uninstaller ----------------------------------------------------------------------------
+; uninstall.exe in the installation's folder carries it and starts it (uninstall.nsi).
+!ifdef UNINSTALLER_OUT
 Function un.onInit
   SetRegView 64
 FunctionEnd
 
-; Started without _?=, the uninstaller works from a copy of itself in a new folder ~nsu<n>.tmp in the
-; temporary folder, which Windows cannot remove while the copy runs. A hidden command interpreter
-; removes both a moment after the copy has ended (rmdir only removes the folder when it is empty).
+; Started without _?=, uninstall.exe starts the uninstaller from a new folder ~nsu<n>.tmp in the
+; temporary folder, which Windows cannot remove while the uninstaller runs. A hidden command interpreter
+; removes both a moment after the uninstaller has ended (rmdir only removes the folder when it is empty).
 Function un.RemoveTemporaryCopy
   ${GetFileName} $EXEDIR $R0
   StrCpy $R0 $R0 4
@@ -405,3 +463,4 @@ Section "Uninstall"
   ClearErrors
   SetErrorLevel 0
 SectionEnd
+!endif

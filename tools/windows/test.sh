@@ -8,8 +8,12 @@
 #      stays up; while it runs the uninstaller and the installer refuse and change nothing; then
 #      an upgrade in place, a non-empty folder that is refused, another folder (the earlier
 #      installation goes, a file of the user's stays byte for byte), the uninstaller that is waited
-#      for, a file held open by another program (the uninstaller refuses and keeps its entry), and
-#      the ordinary silent uninstaller, which leaves nothing behind.
+#      for; the installer's pages gone through as a user does (setup_driver.c), with a folder that
+#      holds the earlier installation and with a folder of the user's files: where it goes is said
+#      and asked before the earlier installation is touched; the waited-for uninstaller with its
+#      folder quoted (as PowerShell passes a path with blanks); a file held open by another program
+#      (the uninstaller refuses and keeps its entry), and the ordinary silent uninstaller, which
+#      leaves nothing behind.
 # Needs tools/windows/build-windows.sh to have run. Every Wine step has a time limit; at the end
 # this prefix's wineserver and the virtual X server it started are stopped. "installer" as the
 # second argument runs part 2 alone.
@@ -114,7 +118,7 @@ timeout 300 wine "$setup" /S "/D=$wine_dir" || fail "the installer exited with $
 timeout 120 wineserver -w || fail "the installer did not finish"
 expected=$(cd "$out/Tolvane-$version-win64" && find . -type f | sort)
 installed=$(cd "$unix_dir" && find . -type f ! -name uninstall.exe | sort)
-[ "$expected" = "$installed" ] || { diff <(echo "$expected") <(echo "$installed") >&2; fail "installed files differ from the zip's"; }
+[ "$expected" = "$installed" ] || { diff <(echo "$expected") <(echo "$installed") >&2 || true; fail "installed files differ from the zip's"; }
 [ -f "$unix_dir/uninstall.exe" ] || fail "no uninstaller"
 [ -f "$shortcut" ] || fail "no Start-menu shortcut $shortcut"
 entry=$(timeout 60 wine reg query "$key" 2>/dev/null | tr -d '\r') || fail "no Add/Remove Programs entry"
@@ -167,8 +171,8 @@ check_installed() {
   shift 2
   local want
   want=$( (echo "$expected"; echo ./uninstall.exe; for f in "$@"; do echo "./$f"; done) | sort)
-  [ "$want" = "$(cd "$dir" && find . -type f | sort)" ] ||
-    { diff <(echo "$want") <(cd "$dir" && find . -type f | sort) >&2; fail "the files in $wine_path are not the installation's"; }
+  [ "$want" = "$(cd "$dir" 2>/dev/null && find . -type f | sort)" ] ||
+    { diff <(echo "$want") <(cd "$dir" 2>/dev/null && find . -type f | sort) >&2 || true; fail "the files in $wine_path are not the installation's"; }
   [ "$(entry_location)" = "$wine_path" ] || fail "the entry points to '$(entry_location)', not to $wine_path"
   [ -f "$shortcut" ] || fail "no Start-menu shortcut"
   if timeout 60 wine reg query "$key32" >/dev/null 2>&1; then fail "a second entry in the 32-bit registry"; fi
@@ -243,6 +247,67 @@ if timeout 60 wine reg query "$key" >/dev/null 2>&1; then fail "the waited-for u
 { timeout 60 wine cmd /c del 'C:\Mine\Tolvane\uninstall.exe' && timeout 60 wine cmd /c rmdir 'C:\Mine\Tolvane'; } \
   >>"$scratch/setup.log" 2>&1 || fail "could not remove the uninstaller after it ended"
 [ ! -e "$mine/Tolvane" ] || fail "C:\\Mine\\Tolvane is still there"
+
+# The folder page as a user goes through it: setup_driver.exe presses the default button on each page
+# (the folder typed in beforehand with /D=) and answers the message boxes; its log has each box's text
+# and whether the earlier installation was still there while the box was shown.
+"$triplet-gcc" -O2 -municode "$here/setup_driver.c" -o "$scratch/setup_driver.exe" || fail "building setup_driver.exe"
+setup_w=$(winepath -w "$setup" 2>/dev/null)
+# drive LOG WATCHED ANSWERS FOLDER: the installer's pages with FOLDER in the folder field; prints the exit code.
+drive() {
+  : >"$scratch/$1"
+  status_of "$scratch/setup_driver.exe" "$(winepath -w "$scratch/$1" 2>/dev/null)" "$2" "$3" "$setup_w" "/D=$4"
+}
+# boxes LOG: the message boxes of a driven run, one a line.
+boxes() { tr -d '\r' <"$scratch/$1" | sed -n 's/^box //p'; }
+par=$WINEPREFIX/drive_c/Par
+mkdir -p "$par"
+echo "mine" >"$par/mine.txt"
+code=$(status_of "$setup" /S '/D=C:\Par\Tolvane')
+[ "$code" = 0 ] || fail "installing into C:\\Par\\Tolvane exited with $code"
+say "the folder page: choosing C:\\Par, the folder that holds the earlier installation"
+code=$(drive par.log 'C:\Par\Tolvane\uninstall.exe' o 'C:\Par')
+[ "$code" = 0 ] || { cat "$scratch/par.log" >&2; fail "the installer's pages with C:\\Par exited with $code"; }
+check_installed "$par/Tolvane" 'C:\Par\Tolvane'
+[ "$(cd "$par" && find . -maxdepth 1 | LC_ALL=C sort)" = "$(printf '.\n./Tolvane\n./mine.txt')" ] ||
+  { find "$par" -maxdepth 1 >&2; fail "the installer wrote into C:\\Par beside the user's file"; }
+[ "$(boxes par.log | wc -l)" = 1 ] && boxes par.log | grep -q '^present .*C:\\Par\\Tolvane' ||
+  { cat "$scratch/par.log" >&2; fail "the folder page did not say first that Tolvane goes into C:\\Par\\Tolvane"; }
+
+busy=$WINEPREFIX/drive_c/Busy
+mkdir -p "$busy"
+head -c 3000 /dev/urandom >"$busy/LICENSE.txt"
+license_sum=$(sha256sum <"$busy/LICENSE.txt")
+say "the folder page: choosing C:\\Busy, which holds a LICENSE.txt of the user's"
+code=$(drive busy.log 'C:\Par\Tolvane\uninstall.exe' oo 'C:\Busy')
+[ "$code" = 0 ] || { cat "$scratch/busy.log" >&2; fail "the installer's pages with C:\\Busy exited with $code"; }
+check_installed "$busy/Tolvane" 'C:\Busy\Tolvane'
+[ "$(sha256sum <"$busy/LICENSE.txt")" = "$license_sum" ] || fail "the user's LICENSE.txt in C:\\Busy changed"
+[ "$(cd "$par" && find . | LC_ALL=C sort)" = "$(printf '.\n./mine.txt')" ] ||
+  { find "$par" >&2; fail "the earlier installation in C:\\Par\\Tolvane was not removed (or the user's file was)"; }
+# Where it goes, then that the earlier installation goes: both asked while it was still whole.
+{ [ "$(boxes busy.log | wc -l)" = 2 ] && [ "$(boxes busy.log | grep -c '^present ')" = 2 ] &&
+  boxes busy.log | head -n 1 | grep -q 'C:\\Busy\\Tolvane' && boxes busy.log | tail -n 1 | grep -q 'C:\\Par\\Tolvane'; } ||
+  { cat "$scratch/busy.log" >&2; fail "the folder page did not ask first where Tolvane goes and that C:\\Par\\Tolvane is removed"; }
+code=$(status_of "$busy/Tolvane/uninstall.exe" /S '_?=C:\Busy\Tolvane')
+[ "$code" = 0 ] || fail "the uninstaller in C:\\Busy\\Tolvane exited with $code"
+rm -rf "$busy" "$par"
+
+# A folder with blanks (the default one) given quoted after _?=, as PowerShell and Wine pass an
+# argument with blanks: the uninstaller is waited for all the same and leaves only itself.
+default_dir="$WINEPREFIX/drive_c/Program Files/Tolvane"
+code=$(status_of "$setup" /S)
+[ "$code" = 0 ] || fail "installing into the default folder exited with $code"
+check_installed "$default_dir" 'C:\Program Files\Tolvane'
+say "uninstalling with the folder quoted after _?= (/S \"_?=C:\\Program Files\\Tolvane\")"
+code=$(status_of "$default_dir/uninstall.exe" /S '_?=C:\Program Files\Tolvane')
+[ "$code" = 0 ] || fail "the uninstaller with a quoted _?= exited with $code"
+[ "$(cd "$default_dir" && find . | LC_ALL=C sort)" = "$(printf '.\n./uninstall.exe')" ] ||
+  { find "$default_dir" >&2; fail "the uninstaller with a quoted _?= was not waited for, or left more than itself"; }
+if timeout 60 wine reg query "$key" >/dev/null 2>&1; then fail "the uninstaller with a quoted _?= left the entry"; fi
+timeout 120 wineserver -w || fail "Wine's processes did not end after the uninstaller"
+[ -f "$default_dir/uninstall.exe" ] || fail "with a quoted _?=, the uninstaller went on from the temporary folder"
+rm -rf "$default_dir"
 
 # Once more from scratch, with a desktop shortcut, and in the end the ordinary silent uninstaller: it
 # goes on in a copy of itself in the temporary folder, so wait for Wine's processes to end.
