@@ -1,5 +1,29 @@
 #pragma once
 
+// The calculator window Form1: two input grids A and B with their size fields, six operations, the
+// "=" button and the result area. One press of "=", from the click to the screen, goes through:
+//
+//  1. platform/controls.h: the "=" button (CommandButton) raises Click, run by the handlers' safety
+//     net of platform/handler.h, which reaches Form1::Command1_Click (form1.cpp).
+//  2. press_record.cpp: record_press takes the window's state (window_state.h) as it is, asks
+//     operation_rules.cpp for the result's size, refuses orders and sizes beyond the window's bounds
+//     (order_bounds.h, platform/checked16.h), and reads every cell of Grid1 and Grid2
+//     (platform/flex_grid.h) with the one text-to-integer conversion of platform/conversions.cpp.
+//  3. library/include/quorril/quorril.h: one quorril::MatrClass runs the operation's method (the
+//     arithmetic in library/src/arithmetic.cpp, determinant.cpp and cofactor_table.cpp, the
+//     expression in expression.cpp and postfix.cpp) on FlatMatrix arrays and returns a Status.
+//  4. press_record.cpp again: the outcome becomes a PressRecord, a plain value (a refusal, or the
+//     matrix, determinant or missing inverse to show, with the result's size), which the window keeps
+//     as its last press and writes the result's size from.
+//  5. form1.cpp: a refusal shows its message (texts.cpp, platform/message_box.h); any other outcome
+//     goes to result_panel.cpp, which shapes Grid3 (grid_shape.cpp), writes the values with
+//     platform/conversions.cpp's float_to_text or fills the determinant panel, and tells screen
+//     readers (platform/accessibility.h).
+//  6. form1_steps.cpp: an open step view (steps/) is handed the new record.
+//
+// The other files of the window: form1_layout.cpp (the controls), form1_files.cpp (files and the grids'
+// menus, grid_menus.cpp), size_field.cpp, cell_editor.cpp, operation_chooser.cpp, clipboard.cpp.
+
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -7,8 +31,8 @@
 #include <optional>
 #include <utility>
 
-#include "grid_menus.h"
 #include "operation.h"
+#include "operation_rules.h"
 #include "platform/form.h"
 #include "platform/handler.h"
 #include "press_record.h"
@@ -27,6 +51,7 @@ class Label;
 class OptionButton;
 class Shape;
 class TextBox;
+enum class MatrixFileFormat;
 }  // namespace platform
 
 class CellEditor;
@@ -35,10 +60,9 @@ class OperationChooser;
 class ResultPanel;
 class SizeField;
 
-// The calculator window: two input grids A and B with their size fields, six
-// operations, the "=" button and the result area. It composes the operation chooser,
-// the four size fields, the two cell editors and the result panel, and keeps the
-// record of the last press of "=".
+// The calculator window. It composes the operation chooser, the four size fields, the two cell
+// editors and the result panel, owns the window's state (the only writer of its operation and
+// sizes) and keeps the record of the last press of "=".
 class Form1 {
  public:
   Form1();   // creates every control and component, then runs the Load handler
@@ -96,12 +120,21 @@ class Form1 {
   // Modes and grid shaping.
   void Form1_Load();
   void Range(platform::FlexGrid& c, std::int16_t n, std::int16_t m, const std::int16_t& width);
-  void RangeAll();
+  void RangeAll(const InputSizes& sizes);
   void setoper(Operation k);
+  // A size field's new size, applied with the current operation.
+  enum class SizeSlot { na, ma, nb, mb };
+  void set_size(SizeSlot slot, std::int16_t size);
+  // Switches to operation k over the given sizes: the controls, the ties, the grids, the state.
+  void apply_rules(Operation k, const InputSizes& given);
+  InputSizes input_sizes() const;
+  void write_state(const WindowState& next);
 
   // The "=" command: records the press and shows its outcome.
   void Command1_Click();
   void show_message(const QString& text);
+  // The values the result grid shows, while it shows a matrix; null otherwise.
+  const MatrixValues* shown_result() const;
 
   WindowState st_;
   PressRecord last_press_;
@@ -111,8 +144,6 @@ class Form1 {
   // the last press.
   std::array<std::int16_t, 5> shape_{};
   bool changed_since_press_ = false;
-  // The values the result grid shows, while it shows a matrix.
-  std::optional<MatrixValues> shown_result_;
   std::unique_ptr<platform::Form> form_;
   // After form_, so that it goes first: the controls' events no longer reach the
   // handlers while form_ destroys the controls.

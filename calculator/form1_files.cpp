@@ -27,7 +27,7 @@ void Form1::install_menus() {
     return save_file(which, path, format);
   };
   actions.clear = [this](MatrixId which) { clear_matrix(which); };
-  actions.result_shown = [this] { return shown_result_.has_value() && Grid3->isVisible(); };
+  actions.result_shown = [this] { return shown_result() != nullptr && Grid3->isVisible(); };
   menus_ = new GridMenus(*form_, *Grid1, *Grid2, *Grid3, std::move(actions));
   menus_->watch_editor(*Text1, MatrixId::a);
   menus_->watch_editor(*Text2, MatrixId::b);
@@ -64,30 +64,23 @@ bool Form1::open_file(MatrixId which, const QString& path) {
   }
   const FileMatrix& m = *reading.matrix;
   const Operation k = st_.operation;
-  const bool square = k == Operation::determinant || k == Operation::inverse;
-  // The sizes the operation ties this matrix to (0: free).
-  int rows = 0, columns = 0;
-  if (which == MatrixId::a && square) columns = m.rows;
-  if (which == MatrixId::b && (k == Operation::addition || k == Operation::subtraction)) {
-    rows = st_.na;
-    columns = st_.ma;
-  }
-  if (which == MatrixId::b && k == Operation::multiplication) rows = st_.ma;
-  if (const auto misfit = platform::check_matrix_size(m, rows, columns)) {
+  const auto n = static_cast<std::int16_t>(m.rows);
+  const auto c = static_cast<std::int16_t>(m.columns);
+  const NeededSize need = needed_size(k, input_sizes(), which, n);
+  if (const auto misfit = platform::check_matrix_size(m, need.rows, need.cols)) {
     show_message(platform::matrix_file_message(*misfit));
     return false;
   }
 
   // The size, through the size fields the operation leaves open; the others follow it.
-  const auto n = static_cast<std::int16_t>(m.rows);
-  const auto c = static_cast<std::int16_t>(m.columns);
+  const OperationRules rules = operation_rules(k, input_sizes());
   if (which == MatrixId::a) {
     if (st_.na != n) size_fields_[0]->set(n);
-    if (!square && st_.ma != c) size_fields_[1]->set(c);
+    if (rules.columns_of_a_open && st_.ma != c) size_fields_[1]->set(c);
     if (st_.na != n || st_.ma != c) return false;  // a size the window refused, with its message
   } else {
-    if (k == Operation::expression && st_.nb != n) size_fields_[2]->set(n);
-    if ((k == Operation::expression || k == Operation::multiplication) && st_.mb != c) size_fields_[3]->set(c);
+    if (rules.rows_of_b_open && st_.nb != n) size_fields_[2]->set(n);
+    if (rules.columns_of_b_open && st_.mb != c) size_fields_[3]->set(c);
     if (st_.nb != n || st_.mb != c) return false;
   }
 
@@ -106,8 +99,9 @@ bool Form1::open_file(MatrixId which, const QString& path) {
 bool Form1::save_file(MatrixId which, const QString& path, MatrixFileFormat format) {
   QByteArray bytes;
   if (which == MatrixId::result) {
-    if (!shown_result_) return false;
-    bytes = platform::matrix_file_bytes(shown_result_->rows, shown_result_->cols, shown_result_->values, format);
+    const MatrixValues* shown = shown_result();
+    if (shown == nullptr) return false;
+    bytes = platform::matrix_file_bytes(shown->rows, shown->cols, shown->values, format);
   } else {
     const platform::FlexGrid& grid = grid_of(which);
     FileMatrix m;

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "operation.h"
 #include "platform/matrix_files.h"
 
 class QAction;
@@ -20,9 +21,6 @@ namespace tolvane {
 namespace platform {
 class FlexGrid;
 }
-
-// The matrices of the window.
-enum class MatrixId { a, b, result };
 
 // What the entries of the grids' menus do; the window gives them.
 // Shows key beside a context menu entry, as a shortcut rather than as part of its text, so that the

@@ -10,6 +10,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <optional>
 #include <ostream>
 
 #include "window_fixture.h"
@@ -336,7 +337,15 @@ TEST_P(MoveTest, UpAndDownCommitThenMoveOneRowInTheColumn) {
   setSize("TextM", "3");
   clickCell("Grid1", c.row, 2);
   typeText("6");
-  press(c.key);
+  // An event already waiting runs after the key's handler, never inside it between the commit
+  // and the move.
+  std::optional<std::pair<int, int>> seenByWaitingEvent;
+  QMetaObject::invokeMethod(
+      grid("Grid1"), [&] { seenByWaitingEvent = current("Grid1"); }, Qt::QueuedConnection);
+  QTest::keyClick(focused(), c.key);
+  EXPECT_FALSE(seenByWaitingEvent.has_value());
+  QCoreApplication::processEvents();
+  EXPECT_EQ(seenByWaitingEvent, std::make_pair(c.rowAfter, 2));
   EXPECT_EQ(cell("Grid1", c.row, 2), QStringLiteral("6"));
   EXPECT_EQ(current("Grid1"), std::make_pair(c.rowAfter, 2));
   EXPECT_FALSE(control("Text1")->isVisible());
