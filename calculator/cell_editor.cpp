@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/conversions.h"
+#include "platform/failure.h"
 #include "platform/flex_grid.h"
 #include "platform/handler.h"
 #include "platform/key_codes.h"
@@ -12,9 +13,13 @@
 
 namespace tolvane {
 
-CellEditor::CellEditor(platform::FlexGrid& grid, platform::TextBox& editor, CellPosition& remembered,
+CellEditor::CellEditor(platform::FlexGrid& grid, platform::TextBox& editor, CellPosition& remembered, WriteCell write,
                        std::function<void(const QString&)> show_message)
-    : grid_(grid), editor_(editor), remembered_(remembered), show_message_(std::move(show_message)) {}
+    : grid_(grid),
+      editor_(editor),
+      remembered_(remembered),
+      write_(std::move(write)),
+      show_message_(std::move(show_message)) {}
 
 void CellEditor::connect(platform::HandlerScope& handlers) {
   handlers.connect(grid_.KeyPress, this, &CellEditor::grid_key_press);
@@ -46,9 +51,13 @@ void CellEditor::commit() {
   const std::int16_t row = remembered_.row, col = remembered_.col;
   if (!t.Visible()) return;
   if (platform::text_to_integer(t.Text())) {
-    c.SetTextMatrix(row, col, t.Text());
-    t.SetVisible(false);
-    return;
+    try {
+      write_(row, col, t.Text());
+      t.SetVisible(false);
+      return;
+    } catch (const platform::Failure&) {
+      // A cell the grid does not have: refused like a text that is no number.
+    }
   }
   show_message_(texts::not_a_number());
   if (row >= c.FixedRows() && row < c.Rows()) c.SetRow(row);

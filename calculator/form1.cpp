@@ -18,6 +18,7 @@
 #include "result_panel.h"
 #include "size_field.h"
 #include "texts.h"
+#include "undo_history.h"
 
 namespace tolvane {
 
@@ -34,6 +35,7 @@ Form1::Form1() {
   create_controls();
   create_components();
   Form1_Load();
+  install_undo();
   name_controls();
   install_clipboard();
   install_menus();
@@ -41,6 +43,8 @@ Form1::Form1() {
 }
 
 Form1::~Form1() = default;
+
+UndoHistory& Form1::history() { return *history_; }
 
 QWidget* Form1::window() { return form_.get(); }
 
@@ -65,8 +69,11 @@ void Form1::create_components() {
       std::make_unique<SizeField>(*TextN2, size_of(SizeSlot::nb), message),
       std::make_unique<SizeField>(*TextM2, size_of(SizeSlot::mb), message),
   };
-  editor1_ = std::make_unique<CellEditor>(*Grid1, *Text1, st_.edit1, message);
-  editor2_ = std::make_unique<CellEditor>(*Grid2, *Text2, st_.edit2, message);
+  const auto write = [this](MatrixId which) {
+    return [this, which](int row, int col, const QString& text) { write_cell(which, row, col, text); };
+  };
+  editor1_ = std::make_unique<CellEditor>(*Grid1, *Text1, st_.edit1, write(MatrixId::a), message);
+  editor2_ = std::make_unique<CellEditor>(*Grid2, *Text2, st_.edit2, write(MatrixId::b), message);
   result_ = std::make_unique<ResultPanel>(*Grid3, *FrameDet, *LabelDet, *FrameObrat, *Label5);
   tell_when_full(*TextExpr);
 
@@ -107,7 +114,14 @@ void Form1::set_size(SizeSlot slot, std::int16_t size) {
     case SizeSlot::nb: s.nb = size; break;
     case SizeSlot::mb: s.mb = size; break;
   }
-  apply_rules(st_.operation, s);
+  const InputSizes now = input_sizes(), tied = operation_rules(st_.operation, s).sizes;
+  const bool a = tied.na != now.na || tied.ma != now.ma, b = tied.nb != now.nb || tied.mb != now.mb;
+  if (!a && !b) {
+    apply_rules(st_.operation, s);  // the same size again (a field left after Enter): nothing to undo
+    return;
+  }
+  const bool of_a = slot == SizeSlot::na || slot == SizeSlot::ma;
+  as_step(texts::size_step(of_a ? MatrixId::a : MatrixId::b), a, b, [&] { apply_rules(st_.operation, s); });
 }
 
 void Form1::apply_rules(Operation k, const InputSizes& given) {

@@ -27,6 +27,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -59,6 +60,8 @@ class GridMenus;
 class OperationChooser;
 class ResultPanel;
 class SizeField;
+class UndoHistory;
+struct UndoStep;
 
 // The calculator window. It composes the operation chooser, the four size fields, the two cell
 // editors and the result panel, owns the window's state (the only writer of its operation and
@@ -86,6 +89,8 @@ class Form1 {
   void clear_matrix(MatrixId which);
   // The grids' context menus, their keys and the dropping of files.
   GridMenus& menus();
+  // Undo and redo of A and B (form1_undo.cpp): each change of their elements or sizes is one step.
+  UndoHistory& history();
 
   // The step view "Ход решения" (form1_steps.cpp). Opens the steps of the last press of "=", at the
   // result element focus (row, column from 0) where given; does nothing before the first press and
@@ -116,6 +121,15 @@ class Form1 {
   void inputs_changed();
   // After a press: an open step view shows the new press's steps.
   void refresh_steps();
+
+  // Undo and redo (form1_undo.cpp). as_step runs a change of A and B as one step named `name`,
+  // taking the cells of A and/or B before and after it; changes nested in it, and those an undo or
+  // redo makes, are part of it rather than steps of their own.
+  void install_undo();
+  void as_step(const QString& name, bool of_a, bool of_b, const std::function<void()>& change);
+  // The cell editor's commit of a text into a cell, one step when the text is new.
+  void write_cell(MatrixId which, int row, int col, const QString& text);
+  void restore_step(const UndoStep& step, bool before);
 
   // Modes and grid shaping.
   void Form1_Load();
@@ -154,6 +168,8 @@ class Form1 {
   std::array<std::unique_ptr<SizeField>, 4> size_fields_;  // TextN, TextM, TextN2, TextM2
   std::unique_ptr<CellEditor> editor1_, editor2_;          // of Grid1 and Grid2
   std::unique_ptr<ResultPanel> result_;
+  std::unique_ptr<UndoHistory> history_;
+  bool in_step_ = false;
   GridMenus* menus_ = nullptr;  // owned by the window
 
   // The controls, all owned by form_.

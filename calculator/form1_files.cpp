@@ -12,6 +12,7 @@
 #include "platform/text_box.h"
 #include "size_field.h"
 #include "texts.h"
+#include "undo_history.h"
 
 namespace tolvane {
 
@@ -22,12 +23,21 @@ void Form1::install_menus() {
   GridActions actions;
   actions.copy = [this](MatrixId which) { copy_matrix(which); };
   actions.paste = [this](MatrixId which) { paste_matrix(which, QGuiApplication::clipboard()->text()); };
-  actions.open = [this](MatrixId which, const QString& path) { return open_file(which, path); };
+  // A file opened or dropped is one step, with the sizes it set and what they tied.
+  actions.open = [this](MatrixId which, const QString& path) {
+    bool opened = false;
+    as_step(texts::file_step(which), true, true, [&] { opened = open_file(which, path); });
+    return opened;
+  };
   actions.save = [this](MatrixId which, const QString& path, MatrixFileFormat format) {
     return save_file(which, path, format);
   };
   actions.clear = [this](MatrixId which) { clear_matrix(which); };
   actions.result_shown = [this] { return shown_result() != nullptr && Grid3->isVisible(); };
+  actions.undo = [this] { history_->undo(); };
+  actions.redo = [this] { history_->redo(); };
+  actions.undo_name = [this] { return history_->undo_name(); };
+  actions.redo_name = [this] { return history_->redo_name(); };
   menus_ = new GridMenus(*form_, *Grid1, *Grid2, *Grid3, std::move(actions));
   menus_->watch_editor(*Text1, MatrixId::a);
   menus_->watch_editor(*Text2, MatrixId::b);
@@ -48,7 +58,10 @@ void Form1::copy_matrix(MatrixId which) { QGuiApplication::clipboard()->setText(
 
 void Form1::paste_matrix(MatrixId which, const QString& text) {
   if (which == MatrixId::result) return;
-  if (!paste_block(grid_of(which), text)) {
+  bool pasted = false;
+  as_step(texts::paste_step(which), which == MatrixId::a, which == MatrixId::b,
+          [&] { pasted = paste_block(grid_of(which), text); });
+  if (!pasted) {
     show_message(refused_paste_message(grid_of(which), text));
     return;
   }
@@ -131,12 +144,12 @@ void Form1::clear_matrix(MatrixId which) {
   if (which == MatrixId::result) return;
   platform::FlexGrid& grid = grid_of(which);
   const QString zero = platform::integer_to_text(0);
-  {
+  as_step(texts::clear_step(which), which == MatrixId::a, which == MatrixId::b, [&] {
     platform::FlexGrid::Batch batch(grid);
     for (int r = 1; r < grid.Rows(); ++r) {
       for (int c = 1; c < grid.Cols(); ++c) grid.SetTextMatrix(r, c, zero);
     }
-  }
+  });
   platform::notify_cells_changed(grid);
   inputs_changed();
 }
