@@ -45,6 +45,7 @@ CellChanges CellChanges::between(MatrixId which, const GridTexts& before, const 
       if (b != a) changes.add(r, c, b, a);
     }
   }
+  changes.squeeze();
   return changes;
 }
 
@@ -54,6 +55,14 @@ void CellChanges::add(int row, int col, const QString& before, const QString& af
   before_ends_.push_back(static_cast<std::uint32_t>(before_.size()));
   after_ += after;
   after_ends_.push_back(static_cast<std::uint32_t>(after_.size()));
+}
+
+void CellChanges::squeeze() {
+  cells_.shrink_to_fit();
+  before_.squeeze();
+  after_.squeeze();
+  before_ends_.shrink_to_fit();
+  after_ends_.shrink_to_fit();
 }
 
 QString CellChanges::text(std::size_t i, bool before) const {

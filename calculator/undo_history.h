@@ -42,6 +42,7 @@ class CellChanges {
   static CellChanges between(MatrixId which, const GridTexts& before, const GridTexts& after);
 
   void add(int row, int col, const QString& before, const QString& after);
+  void squeeze();  // gives back what the adds reserved beyond their need
   MatrixId which() const { return which_; }
   std::size_t size() const { return cells_.size(); }
   bool empty() const { return cells_.empty(); }
@@ -73,7 +74,7 @@ class UndoHistory {
  public:
   using Restore = std::function<void(const UndoStep& step, bool before)>;
   // The most the steps may take together, in bytes.
-  static constexpr std::size_t kByteBound = std::size_t{32} << 20;
+  static constexpr std::size_t kByteBound = std::size_t{64} << 20;
 
   explicit UndoHistory(Restore restore, std::size_t byte_bound = kByteBound);
   ~UndoHistory();

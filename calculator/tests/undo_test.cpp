@@ -115,8 +115,7 @@ class UndoFixture : public WindowFixture {
     clickCell(gridName, 1, 1);
     press(key, Qt::ControlModifier);
   }
-  void redoOn(const QString& gridName, Qt::Key key = Qt::Key_Y,
-              Qt::KeyboardModifiers modifiers = Qt::ControlModifier) {
+  void redoOn(const QString& gridName, Qt::Key key = Qt::Key_Y, Qt::KeyboardModifiers modifiers = Qt::ControlModifier) {
     clickCell(gridName, 1, 1);
     press(key, modifiers);
   }
@@ -169,7 +168,10 @@ class UndoStepTest : public UndoFixture, public ::testing::WithParamInterface<St
 const StepCase kSteps[] = {
     {"CellFromTheEditor", [](UndoStepTest&) {}, [](UndoStepTest& t) { t.edit("Grid1", 2, 1, "2,5"); }, "Grid1",
      "Отменить: ввод элемента матрицы A"},
-    {"Paste", [](UndoStepTest& t) { t.typed("Grid2", {{"1", "2"}, {"3", "4"}}); },
+    {"Paste",
+     [](UndoStepTest& t) {
+       t.typed("Grid2", {{"1", "2"}, {"3", "4"}});
+     },
      [](UndoStepTest& t) { t.paste("Grid2", 1, 2, "7\n8,5"); }, "Grid2", "Отменить: вставка в матрицу B"},
     {"Clear", [](UndoStepTest& t) { t.sixBySix(); }, [](UndoStepTest& t) { t.clear(MatrixId::a); }, "Grid1",
      "Отменить: очистка матрицы A"},
@@ -192,7 +194,10 @@ const StepCase kSteps[] = {
        t.typed("Grid1", numbered(181, 181));
      },
      [](UndoStepTest& t) { t.size("TextN", 3); }, "Grid1", "Отменить: изменение размера матрицы A"},
-    {"AGrownTo181By181", [](UndoStepTest& t) { t.typed("Grid1", {{"1", "2"}, {"3", "4"}}); },
+    {"AGrownTo181By181",
+     [](UndoStepTest& t) {
+       t.typed("Grid1", {{"1", "2"}, {"3", "4"}});
+     },
      [](UndoStepTest& t) { t.size("TextN", 181); }, "Grid1", "Отменить: изменение размера матрицы A"},
 };
 
