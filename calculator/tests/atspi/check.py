@@ -5,8 +5,10 @@ naming the first check that failed.
     check.py PID    (the calculator's process id, started by run.sh)
 """
 
+import os
 import subprocess
 import sys
+import tempfile
 import time
 
 import pyatspi
@@ -143,7 +145,7 @@ def wait_until_heard(targets):
     fail(f"the program sends no focus events to this listener (focused now: {focused}, events: {events[-5:]})")
 
 
-def check_undo(grid_a, rows_a):
+def check_undo(app, grid_a, rows_a):
     """Undo and redo on matrix A: "Очистить" from its menu and a shrink of its size come back whole
     with Ctrl+Z and go again with Ctrl+Y. A holds the 3 x 3 example of the determinant."""
     typed = [cell_name(grid_a, r, c) for r in range(1, 4) for c in range(1, 4)]
@@ -184,6 +186,27 @@ def check_undo(grid_a, rows_a):
     wait_for("matrix A of order 2 again after Ctrl+Y",
              lambda: (grid_a.queryTable().nRows, grid_a.queryTable().nColumns) == (3, 3))
     ok("a shrunk size comes back with its values with Ctrl+Z and goes again with Ctrl+Y")
+
+    # A file opened over the typed values, through the open dialog (its file name field has the focus).
+    key("ctrl+z")
+    wait_for("matrix A of order 3 again, as typed", lambda: names() == typed)
+    with tempfile.TemporaryDirectory() as folder:
+        path = os.path.join(folder, "m.csv")
+        with open(path, "w", encoding="utf-8") as f:
+            f.write("4,5\n6,7\n")
+        key("ctrl+o")
+        wait_for("the open dialog", lambda: next((n for n in walk(app) if n.getRole() in (
+            pyatspi.ROLE_DIALOG, pyatspi.ROLE_FILE_CHOOSER) and states(n).contains(pyatspi.STATE_SHOWING)), None))
+        type_text(path)
+        key("Return")
+        opened = ["A, строка 1, столбец 1: 4", "A, строка 1, столбец 2: 5",
+                  "A, строка 2, столбец 1: 6", "A, строка 2, столбец 2: 7"]
+        wait_for("the file's 2 x 2 matrix in A", lambda: names() == opened)
+    key("ctrl+z")
+    wait_for("matrix A of order 3 again, as typed, after Ctrl+Z", lambda: names() == typed)
+    key("ctrl+y")
+    wait_for("the file's matrix again after Ctrl+Y", lambda: names() == opened)
+    ok("a file opened over typed values comes back whole with Ctrl+Z and goes again with Ctrl+Y")
 
 
 def main():
@@ -369,7 +392,7 @@ def main():
     key("Escape")
     wait_for('the window "Ход решения" closed', lambda: not states(steps).contains(pyatspi.STATE_SHOWING))
     ok("Escape closes the steps")
-    check_undo(grid_a, rows_a)
+    check_undo(app, grid_a, rows_a)
     print("atspi: all checks passed")
 
 
