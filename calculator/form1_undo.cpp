@@ -49,7 +49,7 @@ void Form1::write_cell(MatrixId which, int row, int col, const QString& text) {
   platform::FlexGrid& grid = grid_of(which);
   const QString before = grid.TextMatrix(row, col);
   grid.SetTextMatrix(row, col, text);
-  if (before == text || history_->restoring() || in_step_) return;
+  if (before == text || !history_ || history_->restoring() || in_step_) return;
   UndoStep step;
   step.name = texts::cell_step(which);
   step.before = step.after = input_sizes();
