@@ -114,14 +114,9 @@ void Form1::set_size(SizeSlot slot, std::int16_t size) {
     case SizeSlot::nb: s.nb = size; break;
     case SizeSlot::mb: s.mb = size; break;
   }
-  const InputSizes now = input_sizes(), tied = operation_rules(st_.operation, s).sizes;
-  const bool a = tied.na != now.na || tied.ma != now.ma, b = tied.nb != now.nb || tied.mb != now.mb;
-  if (!a && !b) {
-    apply_rules(st_.operation, s);  // the same size again (a field left after Enter): nothing to undo
-    return;
-  }
   const bool of_a = slot == SizeSlot::na || slot == SizeSlot::ma;
-  as_step(texts::size_step(of_a ? MatrixId::a : MatrixId::b), a, b, [&] { apply_rules(st_.operation, s); });
+  as_size_step(texts::size_step(of_a ? MatrixId::a : MatrixId::b), operation_rules(st_.operation, s).sizes,
+               [&] { apply_rules(st_.operation, s); });
 }
 
 void Form1::apply_rules(Operation k, const InputSizes& given) {

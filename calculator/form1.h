@@ -127,6 +127,9 @@ class Form1 {
   // redo makes, are part of it rather than steps of their own.
   void install_undo();
   void as_step(const QString& name, bool of_a, bool of_b, const std::function<void()>& change);
+  // The same for a change of size to `after`, which changes no cell but cuts those beyond it: only
+  // those are read.
+  void as_size_step(const QString& name, const InputSizes& after, const std::function<void()>& change);
   // The cell editor's commit of a text into a cell, one step when the text is new.
   void write_cell(MatrixId which, int row, int col, const QString& text);
   void restore_step(const UndoStep& step, bool before);

@@ -1,4 +1,6 @@
 // Undo and redo of the input matrices: which changes are steps, and how a step is put back.
+#include <tuple>
+
 #include "form1.h"
 #include "platform/accessibility.h"
 #include "platform/conversions.h"
@@ -34,6 +36,45 @@ void Form1::as_step(const QString& name, bool of_a, bool of_b, const std::functi
       CellChanges cells = CellChanges::between(which, *before, GridTexts::of(grid_of(which)));
       if (!cells.empty()) step.cells.push_back(std::move(cells));
     }
+    history_->push(std::move(step));
+  };
+  try {
+    change();
+  } catch (...) {
+    record();
+    throw;
+  }
+  record();
+}
+
+void Form1::as_size_step(const QString& name, const InputSizes& after, const std::function<void()>& change) {
+  if (!history_ || history_->restoring() || in_step_) {
+    change();
+    return;
+  }
+  UndoStep step;
+  step.name = name;
+  step.before = input_sizes();
+  // The cells the new size cuts, as they are now; the cells a grow adds show "0", which a step
+  // need not keep.
+  const std::tuple<MatrixId, int, int> shapes[] = {{MatrixId::a, after.na, after.ma},
+                                                   {MatrixId::b, after.nb, after.mb}};
+  for (const auto& [which, rows, cols] : shapes) {
+    const platform::FlexGrid& grid = grid_of(which);
+    CellChanges cut(which);
+    for (int r = 1; r < grid.Rows(); ++r) {
+      for (int c = r > rows ? 1 : cols + 1; c < grid.Cols(); ++c) {
+        const QString text = grid.TextMatrix(r, c);
+        if (text != GridTexts::absent()) cut.add(r, c, text, GridTexts::absent());
+      }
+    }
+    cut.squeeze();
+    if (!cut.empty()) step.cells.push_back(std::move(cut));
+  }
+  in_step_ = true;
+  const auto record = [&] {
+    in_step_ = false;
+    step.after = input_sizes();
     history_->push(std::move(step));
   };
   try {

@@ -10,15 +10,15 @@ namespace tolvane {
 
 namespace {
 
-const QString& zero() {
-  static const QString text = QStringLiteral("0");
-  return text;
-}
-
 // What a step costs besides its cells: the command, its name and its bookkeeping.
 constexpr std::size_t kStepOverhead = 256;
 
 }  // namespace
+
+const QString& GridTexts::absent() {
+  static const QString text = QStringLiteral("0");
+  return text;
+}
 
 GridTexts GridTexts::of(const platform::FlexGrid& grid) {
   GridTexts g;
@@ -32,7 +32,7 @@ GridTexts GridTexts::of(const platform::FlexGrid& grid) {
 }
 
 QString GridTexts::at(int row, int col) const {
-  if (row < 1 || col < 1 || row > rows || col > cols) return zero();
+  if (row < 1 || col < 1 || row > rows || col > cols) return absent();
   return texts[static_cast<std::size_t>(row - 1) * static_cast<std::size_t>(cols) + static_cast<std::size_t>(col - 1)];
 }
 

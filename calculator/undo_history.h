@@ -31,6 +31,8 @@ struct GridTexts {
   static GridTexts of(const platform::FlexGrid& grid);
   // The text of element (row, col), from 1; "0" outside the matrix.
   QString at(int row, int col) const;
+  // What a cell that a shape does not have counts as: "0", which a grid shows in a cell it grows.
+  static const QString& absent();
 };
 
 // The cells of one grid that a step changed, packed: their places and their texts one after another.
