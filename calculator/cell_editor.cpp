@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "platform/conversions.h"
-#include "platform/event_pump.h"
 #include "platform/failure.h"
 #include "platform/flex_grid.h"
 #include "platform/handler.h"
@@ -14,9 +13,13 @@
 
 namespace tolvane {
 
-CellEditor::CellEditor(platform::FlexGrid& grid, platform::TextBox& editor, CellPosition& remembered,
+CellEditor::CellEditor(platform::FlexGrid& grid, platform::TextBox& editor, CellPosition& remembered, WriteCell write,
                        std::function<void(const QString&)> show_message)
-    : grid_(grid), editor_(editor), remembered_(remembered), show_message_(std::move(show_message)) {}
+    : grid_(grid),
+      editor_(editor),
+      remembered_(remembered),
+      write_(std::move(write)),
+      show_message_(std::move(show_message)) {}
 
 void CellEditor::connect(platform::HandlerScope& handlers) {
   handlers.connect(grid_.KeyPress, this, &CellEditor::grid_key_press);
@@ -47,16 +50,19 @@ void CellEditor::commit() {
   platform::TextBox& t = editor_;
   const std::int16_t row = remembered_.row, col = remembered_.col;
   if (!t.Visible()) return;
-  try {
-    platform::integer_value(t.Text());
-    c.SetTextMatrix(row, col, t.Text());
-    t.SetVisible(false);
-  } catch (const platform::Failure&) {
-    show_message_(texts::not_a_number());
-    if (row >= c.FixedRows() && row < c.Rows()) c.SetRow(row);
-    if (col >= c.FixedCols() && col < c.Cols()) c.SetCol(col);
-    t.SetFocus();
+  if (platform::text_to_integer(t.Text())) {
+    try {
+      write_(row, col, t.Text());
+      t.SetVisible(false);
+      return;
+    } catch (const platform::Failure&) {
+      // A cell the grid does not have: refused like a text that is no number.
+    }
   }
+  show_message_(texts::not_a_number());
+  if (row >= c.FixedRows() && row < c.Rows()) c.SetRow(row);
+  if (col >= c.FixedCols() && col < c.Cols()) c.SetCol(col);
+  t.SetFocus();
 }
 
 void CellEditor::cancel() {
@@ -77,8 +83,9 @@ void CellEditor::editor_key_down(std::int16_t& KeyCode, std::int16_t) {
     case platform::kKeyReturn: grid_.SetFocus(); break;
     case platform::kKeyDown:
     case platform::kKeyUp:
+      // The focus move commits the edit before SetFocus returns (a refusal, with its message box,
+      // included), so the row moves after it without running any other event in between.
       grid_.SetFocus();
-      platform::do_events();
       // The row moves only when the edit was written; after a refusal the grid
       // stays on the edited cell, under the editor that holds the focus again.
       if (editor_.Visible()) break;

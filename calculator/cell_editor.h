@@ -20,8 +20,11 @@ class TextBox;
 // the grid's current cell has moved.
 class CellEditor {
  public:
-  // `remembered` is where the cell it opened on is kept; `show_message` shows a refusal.
-  CellEditor(platform::FlexGrid& grid, platform::TextBox& editor, CellPosition& remembered,
+  // Writes an accepted text into the grid's cell (row, column).
+  using WriteCell = std::function<void(int row, int col, const QString& text)>;
+  // `remembered` is where the cell it opened on is kept; `write` writes a commit into the grid;
+  // `show_message` shows a refusal.
+  CellEditor(platform::FlexGrid& grid, platform::TextBox& editor, CellPosition& remembered, WriteCell write,
              std::function<void(const QString&)> show_message);
 
   // Puts the grid's and the editor's events on this editor, for as long as `handlers` lives.
@@ -47,6 +50,7 @@ class CellEditor {
   platform::FlexGrid& grid_;
   platform::TextBox& editor_;
   CellPosition& remembered_;
+  WriteCell write_;
   std::function<void(const QString&)> show_message_;
 };
 

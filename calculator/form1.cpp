@@ -2,13 +2,13 @@
 #include "form1.h"
 
 #include <QWidget>
-#include <algorithm>
 
 #include "cell_editor.h"
 #include "clipboard.h"
 #include "expression_field.h"
 #include "grid_shape.h"
 #include "operation_chooser.h"
+#include "operation_rules.h"
 #include "platform/clipboard_keys.h"
 #include "platform/controls.h"
 #include "platform/conversions.h"
@@ -18,6 +18,7 @@
 #include "result_panel.h"
 #include "size_field.h"
 #include "texts.h"
+#include "undo_history.h"
 
 namespace tolvane {
 
@@ -34,6 +35,7 @@ Form1::Form1() {
   create_controls();
   create_components();
   Form1_Load();
+  install_undo();
   name_controls();
   install_clipboard();
   install_menus();
@@ -41,6 +43,8 @@ Form1::Form1() {
 }
 
 Form1::~Form1() = default;
+
+UndoHistory& Form1::history() { return *history_; }
 
 QWidget* Form1::window() { return form_.get(); }
 
@@ -54,19 +58,22 @@ void Form1::show_message(const QString& text) { platform::message_box(form_.get(
 
 void Form1::create_components() {
   const auto message = [this](const QString& text) { show_message(text); };
-  const auto reshape = [this] { setoper(st_.operation); };
+  const auto size_of = [this](SizeSlot slot) { return [this, slot](std::int16_t size) { set_size(slot, size); }; };
 
   chooser_ = std::make_unique<OperationChooser>(
       OperationChooser::Buttons{Option1, Option2, Option3, Option4, Option5, Option6},
       [this](Operation operation) { setoper(operation); });
   size_fields_ = {
-      std::make_unique<SizeField>(*TextN, st_.na, reshape, message),
-      std::make_unique<SizeField>(*TextM, st_.ma, reshape, message),
-      std::make_unique<SizeField>(*TextN2, st_.nb, reshape, message),
-      std::make_unique<SizeField>(*TextM2, st_.mb, reshape, message),
+      std::make_unique<SizeField>(*TextN, size_of(SizeSlot::na), message),
+      std::make_unique<SizeField>(*TextM, size_of(SizeSlot::ma), message),
+      std::make_unique<SizeField>(*TextN2, size_of(SizeSlot::nb), message),
+      std::make_unique<SizeField>(*TextM2, size_of(SizeSlot::mb), message),
   };
-  editor1_ = std::make_unique<CellEditor>(*Grid1, *Text1, st_.edit1, message);
-  editor2_ = std::make_unique<CellEditor>(*Grid2, *Text2, st_.edit2, message);
+  const auto write = [this](MatrixId which) {
+    return [this, which](int row, int col, const QString& text) { write_cell(which, row, col, text); };
+  };
+  editor1_ = std::make_unique<CellEditor>(*Grid1, *Text1, st_.edit1, write(MatrixId::a), message);
+  editor2_ = std::make_unique<CellEditor>(*Grid2, *Text2, st_.edit2, write(MatrixId::b), message);
   result_ = std::make_unique<ResultPanel>(*Grid3, *FrameDet, *LabelDet, *FrameObrat, *Label5);
   tell_when_full(*TextExpr);
 
@@ -78,71 +85,70 @@ void Form1::create_components() {
 }
 
 void Form1::Form1_Load() {
-  st_.na = 2;
-  st_.ma = 2;
-  st_.nb = 2;
-  st_.mb = 2;
-  TextN->SetText(integer_to_text(st_.na));
-  TextM->SetText(integer_to_text(st_.ma));
-  TextN2->SetText(integer_to_text(st_.nb));
-  TextM2->SetText(integer_to_text(st_.mb));
-  setoper(Operation::addition);
+  const InputSizes start{2, 2, 2, 2};
+  TextN->SetText(integer_to_text(start.na));
+  TextM->SetText(integer_to_text(start.ma));
+  TextN2->SetText(integer_to_text(start.nb));
+  TextM2->SetText(integer_to_text(start.mb));
+  apply_rules(Operation::addition, start);
 }
 
 void Form1::Range(platform::FlexGrid& c, std::int16_t n, std::int16_t m, const std::int16_t& width) {
   shape_grid(c, n, m, width);
 }
 
-void Form1::RangeAll() {
-  Range(*Grid1, st_.na, st_.ma, kInputWidth);
-  Range(*Grid2, st_.nb, st_.mb, kInputWidth);
+void Form1::RangeAll(const InputSizes& s) {
+  Range(*Grid1, s.na, s.ma, kInputWidth);
+  Range(*Grid2, s.nb, s.mb, kInputWidth);
 }
 
-void Form1::setoper(Operation k) {
-  st_.operation = k;
-  const bool uses_b = k == Operation::addition || k == Operation::subtraction || k == Operation::multiplication ||
-                      k == Operation::expression;
-  Label2->SetVisible(uses_b && k != Operation::expression);
-  Grid2->SetVisible(uses_b);
-  TextN2->SetVisible(uses_b);
-  TextM2->SetVisible(uses_b);
-  LabelX2->SetVisible(uses_b);
-  TextN2->SetEnabled(k == Operation::expression);
-  TextM2->SetEnabled(k == Operation::multiplication || k == Operation::expression);
-  TextM->SetEnabled(uses_b);
-  TextExpr->SetVisible(k == Operation::expression);
+InputSizes Form1::input_sizes() const { return {st_.na, st_.ma, st_.nb, st_.mb}; }
 
-  switch (k) {
-    case Operation::addition:
-    case Operation::subtraction:
-      Label2->SetCaption(texts::operation_sign(k));
-      st_.nb = st_.na;
-      st_.mb = st_.ma;
-      st_.nc = st_.na;
-      st_.mc = st_.ma;
-      TextN2->SetText(integer_to_text(st_.na));
-      TextM2->SetText(integer_to_text(st_.ma));
-      break;
-    case Operation::multiplication:
-      Label2->SetCaption(texts::operation_sign(k));
-      st_.nb = st_.ma;
-      st_.nc = st_.na;
-      st_.mc = st_.mb;
-      TextN2->SetText(integer_to_text(st_.ma));
-      break;
-    case Operation::determinant:
-      st_.ma = st_.na;
-      TextM->SetText(integer_to_text(st_.na));
-      break;
-    case Operation::inverse:
-      st_.ma = st_.na;
-      st_.nc = st_.na;
-      st_.mc = st_.na;
-      TextM->SetText(integer_to_text(st_.na));
-      break;
-    default: break;
+void Form1::setoper(Operation k) { apply_rules(k, input_sizes()); }
+
+void Form1::set_size(SizeSlot slot, std::int16_t size) {
+  InputSizes s = input_sizes();
+  switch (slot) {
+    case SizeSlot::na: s.na = size; break;
+    case SizeSlot::ma: s.ma = size; break;
+    case SizeSlot::nb: s.nb = size; break;
+    case SizeSlot::mb: s.mb = size; break;
   }
-  RangeAll();
+  const bool of_a = slot == SizeSlot::na || slot == SizeSlot::ma;
+  as_size_step(texts::size_step(of_a ? MatrixId::a : MatrixId::b), operation_rules(st_.operation, s).sizes,
+               [&] { apply_rules(st_.operation, s); });
+}
+
+void Form1::apply_rules(Operation k, const InputSizes& given) {
+  const OperationRules r = operation_rules(k, given);
+  Label2->SetVisible(r.sign_shown);
+  Grid2->SetVisible(r.b_shown);
+  TextN2->SetVisible(r.b_shown);
+  TextM2->SetVisible(r.b_shown);
+  LabelX2->SetVisible(r.b_shown);
+  TextN2->SetEnabled(r.rows_of_b_open);
+  TextM2->SetEnabled(r.columns_of_b_open);
+  TextM->SetEnabled(r.columns_of_a_open);
+  TextExpr->SetVisible(r.expression_shown);
+  if (r.sign_shown) Label2->SetCaption(texts::operation_sign(k));
+  if (r.rows_of_b_tied) TextN2->SetText(integer_to_text(r.sizes.nb));
+  if (r.columns_of_b_tied) TextM2->SetText(integer_to_text(r.sizes.mb));
+  if (r.columns_of_a_tied) TextM->SetText(integer_to_text(r.sizes.ma));
+  // The grids first: a shape the grids cannot take leaves the state as it was.
+  RangeAll(r.sizes);
+
+  WindowState next = st_;
+  next.operation = k;
+  next.na = r.sizes.na;
+  next.ma = r.sizes.ma;
+  next.nb = r.sizes.nb;
+  next.mb = r.sizes.mb;
+  if (r.result_sizing == ResultSizing::on_change) {
+    next.nc = r.nc;
+    next.mc = r.mc;
+  }
+  write_state(next);
+
   const std::array<std::int16_t, 5> shape{static_cast<std::int16_t>(k), st_.na, st_.ma, st_.nb, st_.mb};
   if (shape != shape_) {
     shape_ = shape;
@@ -150,12 +156,16 @@ void Form1::setoper(Operation k) {
   }
 }
 
+// The one place the window's operation and sizes change (the cell editors keep their cells there
+// themselves).
+void Form1::write_state(const WindowState& next) { st_ = next; }
+
 void Form1::Command1_Click() {
-  if (st_.operation == Operation::expression) {
-    st_.nc = std::max(st_.na, st_.nb);
-    st_.mc = std::max(st_.ma, st_.mb);
-  }
   last_press_ = record_press(st_, *Grid1, *Grid2, TextExpr->Text());
+  WindowState next = st_;
+  next.nc = last_press_.nc;
+  next.mc = last_press_.mc;
+  write_state(next);
   changed_since_press_ = false;
   refresh_steps();
   if (last_press_.refusal != PressRecord::Refusal::none) {
@@ -164,11 +174,10 @@ void Form1::Command1_Click() {
   }
   result_->show(last_press_);
   shown_press_ = last_press_;
-  if (last_press_.shown == PressRecord::Shown::matrix) {
-    shown_result_ = last_press_.result;
-  } else if (last_press_.shown != PressRecord::Shown::nothing) {
-    shown_result_.reset();
-  }
+}
+
+const MatrixValues* Form1::shown_result() const {
+  return shown_press_.shown == PressRecord::Shown::matrix ? &shown_press_.result : nullptr;
 }
 
 // Ctrl+C on a grid copies its matrix, Ctrl+C on the determinant panel (its value

@@ -1,14 +1,39 @@
 #pragma once
 
+// The calculator window Form1: two input grids A and B with their size fields, six operations, the
+// "=" button and the result area. One press of "=", from the click to the screen, goes through:
+//
+//  1. platform/controls.h: the "=" button (CommandButton) raises Click, run by the handlers' safety
+//     net of platform/handler.h, which reaches Form1::Command1_Click (form1.cpp).
+//  2. press_record.cpp: record_press takes the window's state (window_state.h) as it is, asks
+//     operation_rules.cpp for the result's size, refuses orders and sizes beyond the window's bounds
+//     (order_bounds.h, platform/checked16.h), and reads every cell of Grid1 and Grid2
+//     (platform/flex_grid.h) with the one text-to-integer conversion of platform/conversions.cpp.
+//  3. library/include/quorril/quorril.h: one quorril::MatrClass runs the operation's method (the
+//     arithmetic in library/src/arithmetic.cpp, determinant.cpp and cofactor_table.cpp, the
+//     expression in expression.cpp and postfix.cpp) on FlatMatrix arrays and returns a Status.
+//  4. press_record.cpp again: the outcome becomes a PressRecord, a plain value (a refusal, or the
+//     matrix, determinant or missing inverse to show, with the result's size), which the window keeps
+//     as its last press and writes the result's size from.
+//  5. form1.cpp: a refusal shows its message (texts.cpp, platform/message_box.h); any other outcome
+//     goes to result_panel.cpp, which shapes Grid3 (grid_shape.cpp), writes the values with
+//     platform/conversions.cpp's float_to_text or fills the determinant panel, and tells screen
+//     readers (platform/accessibility.h).
+//  6. form1_steps.cpp: an open step view (steps/) is handed the new record.
+//
+// The other files of the window: form1_layout.cpp (the controls), form1_files.cpp (files and the grids'
+// menus, grid_menus.cpp), size_field.cpp, cell_editor.cpp, operation_chooser.cpp, clipboard.cpp.
+
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
 
-#include "grid_menus.h"
 #include "operation.h"
+#include "operation_rules.h"
 #include "platform/form.h"
 #include "platform/handler.h"
 #include "press_record.h"
@@ -27,6 +52,7 @@ class Label;
 class OptionButton;
 class Shape;
 class TextBox;
+enum class MatrixFileFormat;
 }  // namespace platform
 
 class CellEditor;
@@ -34,11 +60,12 @@ class GridMenus;
 class OperationChooser;
 class ResultPanel;
 class SizeField;
+class UndoHistory;
+struct UndoStep;
 
-// The calculator window: two input grids A and B with their size fields, six
-// operations, the "=" button and the result area. It composes the operation chooser,
-// the four size fields, the two cell editors and the result panel, and keeps the
-// record of the last press of "=".
+// The calculator window. It composes the operation chooser, the four size fields, the two cell
+// editors and the result panel, owns the window's state (the only writer of its operation and
+// sizes) and keeps the record of the last press of "=".
 class Form1 {
  public:
   Form1();   // creates every control and component, then runs the Load handler
@@ -62,6 +89,8 @@ class Form1 {
   void clear_matrix(MatrixId which);
   // The grids' context menus, their keys and the dropping of files.
   GridMenus& menus();
+  // Undo and redo of A and B (form1_undo.cpp): each change of their elements or sizes is one step.
+  UndoHistory& history();
 
   // The step view "Ход решения" (form1_steps.cpp). Opens the steps of the last press of "=", at the
   // result element focus (row, column from 0) where given; does nothing before the first press and
@@ -93,15 +122,36 @@ class Form1 {
   // After a press: an open step view shows the new press's steps.
   void refresh_steps();
 
+  // Undo and redo (form1_undo.cpp). as_step runs a change of A and B as one step named `name`,
+  // taking the cells of A and/or B before and after it; changes nested in it, and those an undo or
+  // redo makes, are part of it rather than steps of their own.
+  void install_undo();
+  void as_step(const QString& name, bool of_a, bool of_b, const std::function<void()>& change);
+  // The same for a change of size to `after`, which changes no cell but cuts those beyond it: only
+  // those are read.
+  void as_size_step(const QString& name, const InputSizes& after, const std::function<void()>& change);
+  // The cell editor's commit of a text into a cell, one step when the text is new.
+  void write_cell(MatrixId which, int row, int col, const QString& text);
+  void restore_step(const UndoStep& step, bool before);
+
   // Modes and grid shaping.
   void Form1_Load();
   void Range(platform::FlexGrid& c, std::int16_t n, std::int16_t m, const std::int16_t& width);
-  void RangeAll();
+  void RangeAll(const InputSizes& sizes);
   void setoper(Operation k);
+  // A size field's new size, applied with the current operation.
+  enum class SizeSlot { na, ma, nb, mb };
+  void set_size(SizeSlot slot, std::int16_t size);
+  // Switches to operation k over the given sizes: the controls, the ties, the grids, the state.
+  void apply_rules(Operation k, const InputSizes& given);
+  InputSizes input_sizes() const;
+  void write_state(const WindowState& next);
 
   // The "=" command: records the press and shows its outcome.
   void Command1_Click();
   void show_message(const QString& text);
+  // The values the result grid shows, while it shows a matrix; null otherwise.
+  const MatrixValues* shown_result() const;
 
   WindowState st_;
   PressRecord last_press_;
@@ -111,8 +161,6 @@ class Form1 {
   // the last press.
   std::array<std::int16_t, 5> shape_{};
   bool changed_since_press_ = false;
-  // The values the result grid shows, while it shows a matrix.
-  std::optional<MatrixValues> shown_result_;
   std::unique_ptr<platform::Form> form_;
   // After form_, so that it goes first: the controls' events no longer reach the
   // handlers while form_ destroys the controls.
@@ -123,6 +171,8 @@ class Form1 {
   std::array<std::unique_ptr<SizeField>, 4> size_fields_;  // TextN, TextM, TextN2, TextM2
   std::unique_ptr<CellEditor> editor1_, editor2_;          // of Grid1 and Grid2
   std::unique_ptr<ResultPanel> result_;
+  std::unique_ptr<UndoHistory> history_;
+  bool in_step_ = false;
   GridMenus* menus_ = nullptr;  // owned by the window
 
   // The controls, all owned by form_.

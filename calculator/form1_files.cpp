@@ -16,6 +16,7 @@
 #include "platform/text_box.h"
 #include "size_field.h"
 #include "texts.h"
+#include "undo_history.h"
 
 namespace tolvane {
 
@@ -26,12 +27,21 @@ void Form1::install_menus() {
   GridActions actions;
   actions.copy = [this](MatrixId which) { copy_matrix(which); };
   actions.paste = [this](MatrixId which) { paste_matrix(which, QGuiApplication::clipboard()->text()); };
-  actions.open = [this](MatrixId which, const QString& path) { return open_file(which, path); };
+  // A file opened or dropped is one step, with the sizes it set and what they tied.
+  actions.open = [this](MatrixId which, const QString& path) {
+    bool opened = false;
+    as_step(texts::file_step(which), true, true, [&] { opened = open_file(which, path); });
+    return opened;
+  };
   actions.save = [this](MatrixId which, const QString& path, MatrixFileFormat format) {
     return save_file(which, path, format);
   };
   actions.clear = [this](MatrixId which) { clear_matrix(which); };
-  actions.result_shown = [this] { return shown_result_.has_value() && Grid3->isVisible(); };
+  actions.result_shown = [this] { return shown_result() != nullptr && Grid3->isVisible(); };
+  actions.undo = [this] { history_->undo(); };
+  actions.redo = [this] { history_->redo(); };
+  actions.undo_name = [this] { return history_->undo_name(); };
+  actions.redo_name = [this] { return history_->redo_name(); };
   menus_ = new GridMenus(*form_, *Grid1, *Grid2, *Grid3, std::move(actions));
   menus_->watch_editor(*Text1, MatrixId::a);
   menus_->watch_editor(*Text2, MatrixId::b);
@@ -52,7 +62,10 @@ void Form1::copy_matrix(MatrixId which) { QGuiApplication::clipboard()->setText(
 
 void Form1::paste_matrix(MatrixId which, const QString& text) {
   if (which == MatrixId::result) return;
-  if (!paste_block(grid_of(which), text)) {
+  bool pasted = false;
+  as_step(texts::paste_step(which), which == MatrixId::a, which == MatrixId::b,
+          [&] { pasted = paste_block(grid_of(which), text); });
+  if (!pasted) {
     show_message(refused_paste_message(grid_of(which), text));
     return;
   }
@@ -68,30 +81,23 @@ bool Form1::open_file(MatrixId which, const QString& path) {
   }
   const FileMatrix& m = *reading.matrix;
   const Operation k = st_.operation;
-  const bool square = k == Operation::determinant || k == Operation::inverse;
-  // The sizes the operation ties this matrix to (0: free).
-  int rows = 0, columns = 0;
-  if (which == MatrixId::a && square) columns = m.rows;
-  if (which == MatrixId::b && (k == Operation::addition || k == Operation::subtraction)) {
-    rows = st_.na;
-    columns = st_.ma;
-  }
-  if (which == MatrixId::b && k == Operation::multiplication) rows = st_.ma;
-  if (const auto misfit = files::check_matrix_size(m, rows, columns)) {
+  const auto n = static_cast<std::int16_t>(m.rows);
+  const auto c = static_cast<std::int16_t>(m.columns);
+  const NeededSize need = needed_size(k, input_sizes(), which, n);
+  if (const auto misfit = files::check_matrix_size(m, need.rows, need.cols)) {
     show_message(texts::matrix_file_message(*misfit));
     return false;
   }
 
   // The size, through the size fields the operation leaves open; the others follow it.
-  const auto n = static_cast<std::int16_t>(m.rows);
-  const auto c = static_cast<std::int16_t>(m.columns);
+  const OperationRules rules = operation_rules(k, input_sizes());
   if (which == MatrixId::a) {
     if (st_.na != n) size_fields_[0]->set(n);
-    if (!square && st_.ma != c) size_fields_[1]->set(c);
+    if (rules.columns_of_a_open && st_.ma != c) size_fields_[1]->set(c);
     if (st_.na != n || st_.ma != c) return false;  // a size the window refused, with its message
   } else {
-    if (k == Operation::expression && st_.nb != n) size_fields_[2]->set(n);
-    if ((k == Operation::expression || k == Operation::multiplication) && st_.mb != c) size_fields_[3]->set(c);
+    if (rules.rows_of_b_open && st_.nb != n) size_fields_[2]->set(n);
+    if (rules.columns_of_b_open && st_.mb != c) size_fields_[3]->set(c);
     if (st_.nb != n || st_.mb != c) return false;
   }
 
@@ -111,8 +117,9 @@ bool Form1::open_file(MatrixId which, const QString& path) {
 bool Form1::save_file(MatrixId which, const QString& path, MatrixFileFormat format) {
   QByteArray bytes;
   if (which == MatrixId::result) {
-    if (!shown_result_) return false;
-    bytes = files::matrix_file_bytes(shown_result_->rows, shown_result_->cols, shown_result_->values, format);
+    const MatrixValues* shown = shown_result();
+    if (shown == nullptr) return false;
+    bytes = files::matrix_file_bytes(shown->rows, shown->cols, shown->values, format);
   } else {
     const platform::FlexGrid& grid = grid_of(which);
     FileMatrix m;
@@ -142,12 +149,12 @@ void Form1::clear_matrix(MatrixId which) {
   if (which == MatrixId::result) return;
   platform::FlexGrid& grid = grid_of(which);
   const QString zero = platform::integer_to_text(0);
-  {
+  as_step(texts::clear_step(which), which == MatrixId::a, which == MatrixId::b, [&] {
     platform::FlexGrid::Batch batch(grid);
     for (int r = 1; r < grid.Rows(); ++r) {
       for (int c = 1; c < grid.Cols(); ++c) grid.SetTextMatrix(r, c, zero);
     }
-  }
+  });
   platform::notify_cells_changed(grid);
   inputs_changed();
 }

@@ -42,6 +42,26 @@ bool is_save_key(const QKeyEvent& key) {
   return key.matches(QKeySequence::Save) || (key.modifiers() == Qt::ControlModifier && key.key() == kCyrillicYeru);
 }
 
+// The letters on the Z and Y keys of the Russian layout.
+constexpr int kCyrillicYa = 0x042F;  // Я
+constexpr int kCyrillicEn = 0x041D;  // Н
+
+const QKeySequence kUndoKey(Qt::CTRL | Qt::Key_Z);
+const QKeySequence kRedoKey(Qt::CTRL | Qt::Key_Y);
+
+// Ctrl+Z; and on the Russian layout Ctrl+Я.
+bool is_undo_key(const QKeyEvent& key) {
+  return key.modifiers() == Qt::ControlModifier && (key.key() == Qt::Key_Z || key.key() == kCyrillicYa);
+}
+
+// Ctrl+Y and Ctrl+Shift+Z; and on the Russian layout Ctrl+Н and Ctrl+Shift+Я.
+bool is_redo_key(const QKeyEvent& key) {
+  const bool control = key.modifiers() == Qt::ControlModifier;
+  const bool control_shift = key.modifiers() == (Qt::ControlModifier | Qt::ShiftModifier);
+  return (control && (key.key() == Qt::Key_Y || key.key() == kCyrillicEn)) ||
+         (control_shift && (key.key() == Qt::Key_Z || key.key() == kCyrillicYa));
+}
+
 bool is_menu_key(const QKeyEvent& key) {
   return key.key() == Qt::Key_Menu || (key.key() == Qt::Key_F10 && key.modifiers() == Qt::ShiftModifier);
 }
@@ -186,6 +206,19 @@ void GridMenus::fill_menu(MatrixId which, QMenu& menu) {
     return action;
   };
   const bool input = which != MatrixId::result;
+  if (input) {
+    const QString undo_name = actions_.undo_name ? actions_.undo_name() : QString();
+    const QString redo_name = actions_.redo_name ? actions_.redo_name() : QString();
+    QAction* undo = add(
+        undo_name.isEmpty() ? texts::undo_nothing() : texts::undo_entry(undo_name),
+        [this, which] { this->undo(which); }, !undo_name.isEmpty());
+    show_shortcut(*undo, kUndoKey);
+    QAction* redo = add(
+        redo_name.isEmpty() ? texts::redo_nothing() : texts::redo_entry(redo_name),
+        [this, which] { this->redo(which); }, !redo_name.isEmpty());
+    show_shortcut(*redo, kRedoKey);
+    menu.addSeparator();
+  }
   add(texts::copy_entry(), [this, which] { actions_.copy(which); });
   if (input) add(texts::paste_entry(), [this, which] { actions_.paste(which); });
   if (input) add(texts::open_entry(), [this, which] { open(which); });
@@ -205,6 +238,16 @@ void GridMenus::show_menu(MatrixId which, const QPoint& global_position) {
   QMenu menu(&grid(which));
   fill_menu(which, menu);
   menu.exec(global_position);
+}
+
+void GridMenus::undo(MatrixId which) {
+  if (which == MatrixId::result || !take_focus(which) || !actions_.undo) return;
+  actions_.undo();
+}
+
+void GridMenus::redo(MatrixId which) {
+  if (which == MatrixId::result || !take_focus(which) || !actions_.redo) return;
+  actions_.redo();
 }
 
 void GridMenus::open(MatrixId which) {
@@ -256,6 +299,10 @@ bool GridMenus::eventFilter(QObject* watched, QEvent* event) {
         const QPoint local = cell.isEmpty() ? QPoint(0, 0) : cell.center();
         const QPoint at = g.viewport()->mapToGlobal(local);
         command = [this, w = *which, at] { show_menu(w, at); };
+      } else if (input && watched == &g && is_undo_key(*key)) {
+        command = [this, w = *which] { undo(w); };
+      } else if (input && watched == &g && is_redo_key(*key)) {
+        command = [this, w = *which] { redo(w); };
       } else if (input && is_open_key(*key)) {
         command = [this, w = *which] { open(w); };
       } else if (is_save_key(*key)) {

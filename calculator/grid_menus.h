@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "files/writing.h"
+#include "operation.h"
 
 class QAction;
 class QMenu;
@@ -20,9 +21,6 @@ namespace tolvane {
 namespace platform {
 class FlexGrid;
 }
-
-// The matrices of the window.
-enum class MatrixId { a, b, result };
 
 // What the entries of the grids' menus do; the window gives them.
 // Shows key beside a context menu entry, as a shortcut rather than as part of its text, so that the
@@ -37,10 +35,14 @@ struct GridActions {
   std::function<bool(MatrixId, const QString& path, files::MatrixFileFormat)> save;
   std::function<void(MatrixId)> clear;  // A and B
   std::function<bool()> result_shown;   // whether the result grid shows a matrix that can be saved
+  // Undo and redo of A and B, and the names of the steps they would restore (empty: none).
+  std::function<void()> undo, redo;
+  std::function<QString()> undo_name, redo_name;
 };
 
 // The context menus of the three grids (right click, the Menu key, Shift+F10), Ctrl+O and Ctrl+S on
-// a focused grid, files dropped onto A and B, and the file dialogs behind them. Every command first
+// a focused grid, Ctrl+Z and Ctrl+Y (Ctrl+Shift+Z) on a focused input grid (not in its cell editor,
+// where they are the editor's own), files dropped onto A and B, and the file dialogs behind them. Every command first
 // gives its grid the focus, as a click does: an open cell editor or a size field is validated on the
 // way, and a refusal there ends the command with nothing changed.
 class GridMenus : public QObject {
@@ -48,8 +50,9 @@ class GridMenus : public QObject {
   GridMenus(QWidget& window, platform::FlexGrid& a, platform::FlexGrid& b, platform::FlexGrid& result,
             GridActions actions);
 
-  // The entries of a grid's menu, in their order: A and B "Копировать", "Вставить", "Открыть…",
-  // "Сохранить как…", "Очистить"; the result "Копировать", "Сохранить как…" and the added ones.
+  // The entries of a grid's menu, in their order: A and B "Отменить: …", "Повторить: …", then
+  // "Копировать", "Вставить", "Открыть…", "Сохранить как…", "Очистить"; the result "Копировать", "Сохранить как…" and
+  // the added ones.
   void fill_menu(MatrixId which, QMenu& menu);
   // An entry appended to the result grid's menu, enabled while `enabled` says so (always without it).
   void add_result_entry(const QString& text, std::function<void()> run, std::function<bool()> enabled = {},
@@ -68,6 +71,8 @@ class GridMenus : public QObject {
   void open(MatrixId which);
   void save(MatrixId which);
   void show_menu(MatrixId which, const QPoint& global_position);
+  void undo(MatrixId which);
+  void redo(MatrixId which);
 
   // Ctrl+O and Ctrl+S in the cell editor of a grid open and save the grid, the editor being
   // committed first.

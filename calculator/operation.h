@@ -15,4 +15,7 @@ enum class Operation : std::int16_t {
   expression = 6,
 };
 
+// The matrices of the window: the two inputs and the result.
+enum class MatrixId { a, b, result };
+
 }  // namespace tolvane

@@ -5,6 +5,7 @@
 #include <quorril/quorril.h>
 #include <string>
 
+#include "operation_rules.h"
 #include "order_bounds.h"
 #include "platform/checked16.h"
 #include "platform/conversions.h"
@@ -70,8 +71,8 @@ struct LibraryOutcome {
 };
 
 // Runs the operation; nothing when no operation is chosen.
-std::optional<LibraryOutcome> call_library(WindowState& st, FlatMatrix& a, FlatMatrix& b, FlatMatrix& c,
-                                           const QString& expression) {
+std::optional<LibraryOutcome> call_library(const WindowState& st, std::int16_t& nc, std::int16_t& mc, FlatMatrix& a,
+                                           FlatMatrix& b, FlatMatrix& c, const QString& expression) {
   quorril::MatrClass lib;
   LibraryOutcome out;
   switch (st.operation) {
@@ -85,8 +86,11 @@ std::optional<LibraryOutcome> call_library(WindowState& st, FlatMatrix& a, FlatM
       std::u16string text = to_u16(expression);
       std::u16string postfix;
       out.status = lib.StrToPost(text, postfix, out.parse_result);
-      if (out.status == Status::ok && out.parse_result > 0)
-        out.status = lib.CalcPost(postfix, a, b, c, st.na, st.ma, st.nb, st.mb, st.nc, st.mc, out.eval_result);
+      if (out.status == Status::ok && out.parse_result > 0) {
+        // CalcPost takes every size by reference; it reads A's and B's and leaves the result's.
+        std::int16_t na = st.na, ma = st.ma, nb = st.nb, mb = st.mb;
+        out.status = lib.CalcPost(postfix, a, b, c, na, ma, nb, mb, nc, mc, out.eval_result);
+      }
       break;
     }
     case Operation::none: return std::nullopt;
@@ -96,12 +100,16 @@ std::optional<LibraryOutcome> call_library(WindowState& st, FlatMatrix& a, FlatM
 
 }  // namespace
 
-PressRecord record_press(WindowState& st, const platform::FlexGrid& grid_a, const platform::FlexGrid& grid_b,
+PressRecord record_press(const WindowState& st, const platform::FlexGrid& grid_a, const platform::FlexGrid& grid_b,
                          const QString& expression) {
   PressRecord press;
   const Operation op = st.operation;
   press.operation = op;
   if (op == Operation::expression) press.expression = expression;
+  const OperationRules rules = operation_rules(op, {st.na, st.ma, st.nb, st.mb});
+  const bool sized_here = rules.result_sizing == ResultSizing::on_press;
+  press.nc = sized_here ? rules.nc : st.nc;
+  press.mc = sized_here ? rules.mc : st.mc;
   if ((op == Operation::determinant && st.na > kMaxDeterminantOrder) ||
       (op == Operation::inverse && st.na > kMaxInverseOrder)) {
     refuse(press, Refusal::order_too_large, Place::sizes);
@@ -111,7 +119,7 @@ PressRecord record_press(WindowState& st, const platform::FlexGrid& grid_a, cons
   try {
     size_a = platform::mul16(st.na, st.ma);
     size_b = platform::mul16(st.nb, st.mb);
-    size_c = platform::mul16(st.nc, st.mc);
+    size_c = platform::mul16(press.nc, press.mc);
   } catch (const platform::Failure&) {
     refuse(press, Refusal::size_overflow, Place::sizes);
     return press;
@@ -128,7 +136,7 @@ PressRecord record_press(WindowState& st, const platform::FlexGrid& grid_a, cons
   }
   press.b = values_of(b, st.nb, st.mb);
 
-  const std::optional<LibraryOutcome> out = call_library(st, a, b, c, expression);
+  const std::optional<LibraryOutcome> out = call_library(st, press.nc, press.mc, a, b, c, expression);
   if (!out) return press;
   if (out->status != Status::ok) {
     refuse(press, out->status == Status::overflow ? Refusal::overflow : Refusal::compute_failed, Place::library);
@@ -145,7 +153,7 @@ PressRecord record_press(WindowState& st, const platform::FlexGrid& grid_a, cons
     press.shown = Shown::no_inverse;
   } else {
     press.shown = Shown::matrix;
-    press.result = values_of(c, st.nc, st.mc);
+    press.result = values_of(c, press.nc, press.mc);
   }
   return press;
 }

@@ -46,15 +46,18 @@ struct PressRecord {
   Refusal refusal = Refusal::none;
   Place where = Place::none;
   Shown shown = Shown::nothing;
-  MatrixValues result;    // Shown::matrix: the values shown
+  MatrixValues result;  // Shown::matrix: the values shown
+  // The result's size after the press: the window's, or in the expression mode the largest the
+  // result can be, as the evaluation left it.
+  std::int16_t nc = 0, mc = 0;
   float determinant = 0;  // Shown::determinant: the value shown
 };
 
 // Reads A and B of the sizes in `state` from the grids and runs the state's operation on them (the
-// expression in the expression mode, which sets the result's size nc x mc in `state`). Checks, in
-// this order: the order of a determinant or an inverse, the sizes' element counts, the cells of A,
-// then those of B, the library's status and the expression.
-PressRecord record_press(WindowState& state, const platform::FlexGrid& grid_a, const platform::FlexGrid& grid_b,
+// expression in the expression mode, which gives the result's size). Checks, in this order: the
+// order of a determinant or an inverse, the sizes' element counts, the cells of A, then those of B,
+// the library's status and the expression.
+PressRecord record_press(const WindowState& state, const platform::FlexGrid& grid_a, const platform::FlexGrid& grid_b,
                          const QString& expression);
 
 // The message a refusal shows.

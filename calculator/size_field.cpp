@@ -33,9 +33,9 @@ QString failure_message(const QString& text) {
 
 }  // namespace
 
-SizeField::SizeField(platform::TextBox& box, std::int16_t& size, std::function<void()> apply,
+SizeField::SizeField(platform::TextBox& box, std::function<void(std::int16_t)> apply,
                      std::function<void(const QString&)> show_message)
-    : box_(box), size_(size), apply_(std::move(apply)), show_message_(std::move(show_message)) {}
+    : box_(box), apply_(std::move(apply)), show_message_(std::move(show_message)) {}
 
 void SizeField::connect(platform::HandlerScope& handlers) {
   handlers.connect(box_.KeyDown, this, &SizeField::key_down);
@@ -43,21 +43,18 @@ void SizeField::connect(platform::HandlerScope& handlers) {
 }
 
 void SizeField::take(bool refocus) {
-  const std::int16_t previous = size_;
-  try {
-    const std::int16_t v = platform::integer_value(box_.Text());
-    if (const std::optional<QString> why = refusal(v)) {
-      if (refocus) box_.SetFocus();
-      show_message_(*why);
+  const std::optional<std::int16_t> v = platform::text_to_integer(box_.Text());
+  const std::optional<QString> why = v ? refusal(*v) : std::optional<QString>(failure_message(box_.Text()));
+  if (!why) {
+    try {
+      apply_(*v);
       return;
+    } catch (const platform::Failure&) {
+      // A size the window cannot take leaves it as it was.
     }
-    size_ = v;
-    apply_();
-  } catch (const platform::Failure&) {
-    size_ = previous;  // a failed application leaves the earlier size
-    if (refocus) box_.SetFocus();
-    show_message_(failure_message(box_.Text()));
   }
+  if (refocus) box_.SetFocus();
+  show_message_(why.value_or(failure_message(box_.Text())));
 }
 
 void SizeField::set(std::int16_t size) {

@@ -15,9 +15,9 @@ class TextBox;
 // text stays in the field and the size keeps its value; a field being left keeps the focus.
 class SizeField {
  public:
-  // `size` is the size the field sets; `apply` reshapes the window after a new size;
+  // `apply` takes a new size into the window (and throws Failure, changing nothing, when it cannot);
   // `show_message` shows a refusal.
-  SizeField(platform::TextBox& box, std::int16_t& size, std::function<void()> apply,
+  SizeField(platform::TextBox& box, std::function<void(std::int16_t)> apply,
             std::function<void(const QString&)> show_message);
 
   // Puts the field's events on this field, for as long as `handlers` lives.
@@ -36,8 +36,7 @@ class SizeField {
   void lost_focus();
 
   platform::TextBox& box_;
-  std::int16_t& size_;
-  std::function<void()> apply_;
+  std::function<void(std::int16_t)> apply_;
   std::function<void(const QString&)> show_message_;
 };
 

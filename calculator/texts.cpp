@@ -58,6 +58,20 @@ QString tab_separated_filter() { return Tolvane::tr("Текст, разделё�
 QString matrix_market_filter() { return Tolvane::tr("Matrix Market (*.mtx)"); }
 QString nothing_to_save() { return Tolvane::tr("В матрице есть ячейка без числа: введите число!"); }
 
+namespace {
+QString letter(MatrixId which) { return which == MatrixId::b ? QStringLiteral("B") : QStringLiteral("A"); }
+}  // namespace
+
+QString undo_entry(const QString& step) { return Tolvane::tr("Отменить: %1").arg(step); }
+QString redo_entry(const QString& step) { return Tolvane::tr("Повторить: %1").arg(step); }
+QString undo_nothing() { return Tolvane::tr("Отменить"); }
+QString redo_nothing() { return Tolvane::tr("Повторить"); }
+QString cell_step(MatrixId which) { return Tolvane::tr("ввод элемента матрицы %1").arg(letter(which)); }
+QString paste_step(MatrixId which) { return Tolvane::tr("вставка в матрицу %1").arg(letter(which)); }
+QString clear_step(MatrixId which) { return Tolvane::tr("очистка матрицы %1").arg(letter(which)); }
+QString file_step(MatrixId which) { return Tolvane::tr("открытие файла в матрицу %1").arg(letter(which)); }
+QString size_step(MatrixId which) { return Tolvane::tr("изменение размера матрицы %1").arg(letter(which)); }
+
 QString operation_frame() { return Tolvane::tr("Операция"); }
 
 QString operation_name(Operation operation) {

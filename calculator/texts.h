@@ -56,6 +56,18 @@ QString tab_separated_filter();
 QString matrix_market_filter();
 QString nothing_to_save();  // a cell of A or B that holds no number when it is saved
 
+// Undo and redo on the input grids' menus: "Отменить: <step>", "Повторить: <step>", and the entries
+// alone where there is nothing to undo or redo. The steps are named after what they did to A or B.
+QString undo_entry(const QString& step);
+QString redo_entry(const QString& step);
+QString undo_nothing();        // "Отменить"
+QString redo_nothing();        // "Повторить"
+QString cell_step(MatrixId);   // "ввод элемента матрицы A"
+QString paste_step(MatrixId);  // "вставка в матрицу A"
+QString clear_step(MatrixId);  // "очистка матрицы A"
+QString file_step(MatrixId);   // "открытие файла в матрицу A"
+QString size_step(MatrixId);   // "изменение размера матрицы A"
+
 // The tool tip and description of the full expression field; %1 is its largest length.
 QString expression_full(int longest);
 

@@ -36,6 +36,7 @@
 
 #include "form1.h"
 #include "order_bounds.h"
+#include "undo_history.h"
 
 namespace {
 
@@ -102,6 +103,7 @@ class Window {
   Window& operator=(const Window&) = delete;
 
   QWidget* top() const { return form_->window(); }
+  Form1& form() { return *form_; }
   bool active() const { return active_; }
   const tolvane::WindowState& state() const { return form_->state(); }
   int paints() const { return paints_.paints; }
@@ -325,6 +327,40 @@ void BM_SizeField(benchmark::State& state) {
   state.counters["paints"] = benchmark::Counter(static_cast<double>(paints), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_SizeField)->ArgName("grow")->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Ctrl+Z and Ctrl+Y on A after its rows went from 181 to 2 in Addition with 181 columns, with
+// elements of the whole 16-bit range: the undo grows both grids back and writes the 2 x 179 x 181
+// values that were cut, the redo cuts them again. Every iteration does both and times one.
+// Counter step_bytes: what the one step takes in the history.
+void BM_UndoShrink(benchmark::State& state) {
+  const bool undo = state.range(0) != 0;
+  Window w;
+  w.set_size("TextM", kLargest);
+  w.set_size("TextN", kLargest);
+  w.fill("Grid1", random_matrix(kLargest, kLargest, -32768, 32767, false, 101u));
+  w.fill("Grid2", random_matrix(kLargest, kLargest, -32768, 32767, false, 103u));
+  w.set_size("TextN", 2);
+  tolvane::UndoHistory& history = w.form().history();
+  if (w.state().na != 2 || history.count() != 3) {
+    state.SkipWithError("the window did not take the sizes");
+    return;
+  }
+  QTableWidget* a = w.grid("Grid1");
+  const double bytes = static_cast<double>(history.bytes());
+  for (auto _ : state) {
+    for (const bool undoing : {true, false}) {
+      const double seconds = timed([&] { QTest::keyClick(a, undoing ? Qt::Key_Z : Qt::Key_Y, Qt::ControlModifier); });
+      if (undoing == undo) state.SetIterationTime(seconds);
+      if (w.state().na != (undoing ? kLargest : 2) || w.state().nb != w.state().na) {
+        state.SkipWithError("the step was not undone and redone");
+        return;
+      }
+    }
+  }
+  if (skip_on_box(state, w)) return;
+  state.counters["step_bytes"] = bytes;
+}
+BENCHMARK(BM_UndoShrink)->ArgName("undo")->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // "=" in Determinant or Inverse at the largest order the window computes, on a
 // dense matrix of elements -9..9 without zeros: the library does its full work

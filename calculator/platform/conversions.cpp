@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstddef>
 
-#include "failure.h"
 
 namespace tolvane::platform {
 
@@ -275,14 +274,6 @@ bool text_is_number_above_integers(const QString& text, const QLocale& locale) {
 
 std::optional<std::int16_t> text_to_integer(const QString& text) {
   return read_integer(text, [] { return QLocale(); });
-}
-
-std::int16_t integer_value(const QString& text) {
-  const std::optional<std::int16_t> value = text_to_integer(text);
-  if (!value) {
-    throw Failure("not a 16-bit number");
-  }
-  return *value;
 }
 
 std::optional<std::int16_t> float_to_integer(float value) {

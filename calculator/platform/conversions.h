@@ -26,10 +26,6 @@ std::optional<std::int16_t> text_to_integer(const QString& text, const QLocale& 
 // "-7"): that is what nearly every grid cell holds.
 std::optional<std::int16_t> text_to_integer(const QString& text);
 
-// The same in the default locale, for handlers that check input by catching: throws Failure where
-// text_to_integer gives nothing.
-std::int16_t integer_value(const QString& text);
-
 // Whether the text is a number written as text_to_integer reads it whose rounded value lies above
 // 32767, however large ("40000", "32767,5" in a Russian locale, "1E+10"). A sign, blanks and the
 // separators follow the same rules; "-40000" and texts that are no number give false.

@@ -4,9 +4,11 @@
 #include <QAccessible>
 #include <QAccessibleTableCellInterface>
 #include <QAccessibleTableInterface>
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -22,6 +24,7 @@
 #include <QtGui/qpa/qplatformintegration.h>
 #endif
 
+#include "grid_menus.h"
 #include "window_fixture.h"
 
 namespace tolvane::testing {
@@ -245,6 +248,20 @@ TEST_F(EventFixture, APasteTellsThatTheCellsChanged) {
   press(Qt::Key_V, Qt::ControlModifier);
   EXPECT_TRUE(sawEvent(QAccessible::TableModelChanged, "Grid1"));
   EXPECT_EQ(cellName(grid("Grid1"), 1, 2), QStringLiteral("A, строка 1, столбец 2: 6"));
+}
+
+TEST_F(EventFixture, AnUndoTellsThatTheCellsItRestoredChanged) {
+  fillMatrix("Grid1", {{"1", "2"}, {"3", "4"}});
+  QMenu menu;
+  form().menus().fill_menu(MatrixId::a, menu);
+  for (QAction* action : menu.actions())
+    if (action->text() == QStringLiteral("Очистить")) action->trigger();
+  ASSERT_EQ(cellName(grid("Grid1"), 1, 2), QStringLiteral("A, строка 1, столбец 2: 0"));
+  clickCell("Grid1", 1, 1);
+  seen().clear();
+  press(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_TRUE(sawEvent(QAccessible::TableModelChanged, "Grid1"));
+  EXPECT_EQ(cellName(grid("Grid1"), 1, 2), QStringLiteral("A, строка 1, столбец 2: 2"));
 }
 
 // The cell a reader is on hears its new value by itself (over AT-SPI, Qt's table events

@@ -103,6 +103,7 @@ class GridFilesTest : public WindowFixture {
       poll.stop();
       QAction* chosen = nullptr;
       for (QAction* action : menu->actions()) {
+        if (action->isSeparator()) continue;
         // The text alone is the entry's name; a shortcut shown beside it is written after a tab.
         const bool key_shown = !action->shortcut().isEmpty() && action->isShortcutVisibleInContextMenu();
         entries << action->text() +
@@ -146,7 +147,13 @@ class GridFilesTest : public WindowFixture {
   int dialogsShown_ = 0;
 };
 
-const QStringList kInputEntries = {"Копировать", "Вставить", "Открыть…", "Сохранить как…", "Очистить"};
+const QStringList kInputEntries = {"Отменить\tCtrl+Z (off)",
+                                   "Повторить\tCtrl+Y (off)",
+                                   "Копировать",
+                                   "Вставить",
+                                   "Открыть…",
+                                   "Сохранить как…",
+                                   "Очистить"};
 
 TEST_F(GridFilesTest, RightClickTheMenuKeyAndShiftF10ShowTheGridsMenus) {
   EXPECT_EQ(menuShownBy([&] { rightClick("Grid1", 1, 1); }), kInputEntries);
@@ -214,7 +221,9 @@ TEST_F(GridFilesTest, MenuCopyPasteAndClearDoWhatTheirKeysDo) {
 TEST_F(GridFilesTest, AnOpenEditorIsCommittedBeforeTheMenuAndARefusalShowsNoMenu) {
   clickCell("Grid1", 1, 2);
   typeText("9");
-  EXPECT_EQ(menuShownBy([&] { rightClick("Grid1", 2, 2); }), kInputEntries);
+  QStringList afterCommit = kInputEntries;
+  afterCommit[0] = "Отменить: ввод элемента матрицы A\tCtrl+Z";  // the commit is the step to undo
+  EXPECT_EQ(menuShownBy([&] { rightClick("Grid1", 2, 2); }), afterCommit);
   EXPECT_EQ(matrix("Grid1")[0][1], "9");
   EXPECT_FALSE(control("Text1")->isVisible());
 

@@ -229,7 +229,7 @@ TEST_P(LanguageWindowTest, TheWindowItsMessagesMenusAndStepsSpeakTheLanguage) {
   QMenu menu;
   form().menus().fill_menu(MatrixId::a, menu);
   ASSERT_FALSE(menu.actions().isEmpty());
-  EXPECT_EQ(menu.actions().constFirst()->text(), text("Копировать", "Copy"));
+  EXPECT_EQ(menu.actions().constFirst()->text(), text("Отменить", "Undo"));
   EXPECT_EQ(menu.actions().constLast()->text(), text("Очистить", "Clear"));
 
   expectMessage([&] { setSize("TextN", "0"); },

@@ -1,6 +1,6 @@
 // Keys typed ahead: a user (or a slow machine) can queue keys faster than the window handles them.
 // Such keys wait in the window system's queue, and each goes to the widget that has the focus when
-// the window comes to it. Up and Down in the cell editor let the event loop run inside the key
+// the window comes to it. Up and Down in the cell editor commit and move the row within one key
 // handler; the keys queued behind them must still land where the user meant them, after the move.
 
 #include <QLineEdit>

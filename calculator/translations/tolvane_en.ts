@@ -715,5 +715,41 @@
         <source>не найден дисплей: задайте DISPLAY или WAYLAND_DISPLAY (или QT_QPA_PLATFORM=offscreen для невидимого окна) / no display found: set DISPLAY or WAYLAND_DISPLAY (or QT_QPA_PLATFORM=offscreen for a window nobody sees)</source>
         <translation>no display found: set DISPLAY or WAYLAND_DISPLAY (or QT_QPA_PLATFORM=offscreen for a window nobody sees)</translation>
     </message>
+    <message>
+        <source>Отменить: %1</source>
+        <translation>Undo: %1</translation>
+    </message>
+    <message>
+        <source>Повторить: %1</source>
+        <translation>Redo: %1</translation>
+    </message>
+    <message>
+        <source>Отменить</source>
+        <translation>Undo</translation>
+    </message>
+    <message>
+        <source>Повторить</source>
+        <translation>Redo</translation>
+    </message>
+    <message>
+        <source>ввод элемента матрицы %1</source>
+        <translation>entry of an element of matrix %1</translation>
+    </message>
+    <message>
+        <source>вставка в матрицу %1</source>
+        <translation>paste into matrix %1</translation>
+    </message>
+    <message>
+        <source>очистка матрицы %1</source>
+        <translation>clearing of matrix %1</translation>
+    </message>
+    <message>
+        <source>открытие файла в матрицу %1</source>
+        <translation>opening of a file into matrix %1</translation>
+    </message>
+    <message>
+        <source>изменение размера матрицы %1</source>
+        <translation>resizing of matrix %1</translation>
+    </message>
 </context>
 </TS>

@@ -5,8 +5,10 @@ naming the first check that failed.
     check.py PID    (the calculator's process id, started by run.sh)
 """
 
+import os
 import subprocess
 import sys
+import tempfile
 import time
 
 import pyatspi
@@ -141,6 +143,70 @@ def wait_until_heard(targets):
                 return
     focused = [t.name for t in targets if states(t).contains(pyatspi.STATE_FOCUSED)]
     fail(f"the program sends no focus events to this listener (focused now: {focused}, events: {events[-5:]})")
+
+
+def check_undo(app, grid_a, rows_a):
+    """Undo and redo on matrix A: "Очистить" from its menu and a shrink of its size come back whole
+    with Ctrl+Z and go again with Ctrl+Y. A holds the 3 x 3 example of the determinant."""
+    typed = [cell_name(grid_a, r, c) for r in range(1, 4) for c in range(1, 4)]
+    cleared = [f"A, строка {r}, столбец {c}: 0" for r in range(1, 4) for c in range(1, 4)]
+
+    def names():
+        table = grid_a.queryTable()
+        return [cell_name(grid_a, r, c) for r in range(1, min(table.nRows, 4)) for c in range(1, min(table.nColumns, 4))]
+
+    focus(grid_a, cell(grid_a, 1, 1))
+    events.clear()
+    key("Menu")
+    key("Up")
+    wait_for('"Очистить" heard as it takes the focus in the menu',
+             lambda: any(e[0].startswith("object:state-changed:focused") and e[1] == "menu item"
+                         and e[2] == "Очистить" for e in events))
+    key("Return")
+    wait_for("matrix A cleared", lambda: names() == cleared)
+    key("ctrl+z")
+    wait_for("matrix A back as typed after Ctrl+Z", lambda: names() == typed)
+    key("ctrl+y")
+    wait_for("matrix A cleared again after Ctrl+Y", lambda: names() == cleared)
+    key("ctrl+z")
+    wait_for("matrix A back as typed", lambda: names() == typed)
+    ok('"Очистить" comes back whole with Ctrl+Z and goes again with Ctrl+Y')
+
+    focus(rows_a)
+    key("ctrl+a")
+    type_text("2")
+    key("Return")
+    wait_for("matrix A of order 2", lambda: (grid_a.queryTable().nRows, grid_a.queryTable().nColumns) == (3, 3))
+    focus(grid_a, cell(grid_a, 1, 1))
+    key("ctrl+z")
+    wait_for("matrix A of order 3 again, as typed, after Ctrl+Z", lambda: names() == typed)
+    if rows_a.queryText().getText(0, -1) != "3":
+        fail(f'"Строк матрицы A" shows {rows_a.queryText().getText(0, -1)!r} after the undo, not "3"')
+    key("ctrl+y")
+    wait_for("matrix A of order 2 again after Ctrl+Y",
+             lambda: (grid_a.queryTable().nRows, grid_a.queryTable().nColumns) == (3, 3))
+    ok("a shrunk size comes back with its values with Ctrl+Z and goes again with Ctrl+Y")
+
+    # A file opened over the typed values, through the open dialog (its file name field has the focus).
+    key("ctrl+z")
+    wait_for("matrix A of order 3 again, as typed", lambda: names() == typed)
+    with tempfile.TemporaryDirectory() as folder:
+        path = os.path.join(folder, "m.csv")
+        with open(path, "w", encoding="utf-8") as f:
+            f.write("4,5\n6,7\n")
+        key("ctrl+o")
+        wait_for("the open dialog", lambda: next((n for n in walk(app) if n.getRole() in (
+            pyatspi.ROLE_DIALOG, pyatspi.ROLE_FILE_CHOOSER) and states(n).contains(pyatspi.STATE_SHOWING)), None))
+        type_text(path)
+        key("Return")
+        opened = ["A, строка 1, столбец 1: 4", "A, строка 1, столбец 2: 5",
+                  "A, строка 2, столбец 1: 6", "A, строка 2, столбец 2: 7"]
+        wait_for("the file's 2 x 2 matrix in A", lambda: names() == opened)
+    key("ctrl+z")
+    wait_for("matrix A of order 3 again, as typed, after Ctrl+Z", lambda: names() == typed)
+    key("ctrl+y")
+    wait_for("the file's matrix again after Ctrl+Y", lambda: names() == opened)
+    ok("a file opened over typed values comes back whole with Ctrl+Z and goes again with Ctrl+Y")
 
 
 def main():
@@ -326,6 +392,7 @@ def main():
     key("Escape")
     wait_for('the window "Ход решения" closed', lambda: not states(steps).contains(pyatspi.STATE_SHOWING))
     ok("Escape closes the steps")
+    check_undo(app, grid_a, rows_a)
     print("atspi: all checks passed")
 
 
