@@ -52,8 +52,10 @@ class Label;
 class OptionButton;
 class Shape;
 class TextBox;
-enum class MatrixFileFormat;
 }  // namespace platform
+namespace files {
+enum class MatrixFileFormat;
+}  // namespace files
 
 class CellEditor;
 class GridMenus;
