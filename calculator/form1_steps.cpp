@@ -22,6 +22,7 @@
 #include "platform/focus_tracker.h"
 #include "platform/handler.h"
 #include "platform/text_box.h"
+#include "settings.h"
 #include "steps/step_window.h"
 #include "texts.h"
 
@@ -44,6 +45,14 @@ steps::Operation step_operation(Operation operation) {
     case Operation::none: break;
   }
   return steps::Operation::determinant;
+}
+
+// The step window keeps its size and place with the window's other settings.
+const steps::WindowPlace& step_place() {
+  static const steps::WindowPlace place{
+      [] { return settings().value(QStringLiteral("StepView/geometry")).toByteArray(); },
+      [](const QByteArray& geometry) { settings().setValue(QStringLiteral("StepView/geometry"), geometry); }};
+  return place;
 }
 
 steps::StepMatrix step_matrix(const MatrixValues& m) { return {m.rows, m.cols, m.values}; }
@@ -90,7 +99,7 @@ bool Form1::steps_available() const {
 
 void Form1::open_steps(std::optional<std::pair<int, int>> focus) {
   if (!steps_available()) return;
-  steps::show_steps(step_input(last_press_), form_.get(), focus);
+  steps::show_steps(step_input(last_press_), form_.get(), focus, step_place());
   if (changed_since_press_) steps::mark_steps_stale(form_.get());
 }
 
@@ -98,7 +107,7 @@ void Form1::open_steps_at(std::pair<int, int> element) {
   const bool earlier = last_press_.refusal != PressRecord::Refusal::none;
   const PressRecord& press = earlier ? shown_press_ : last_press_;
   if (press.shown != PressRecord::Shown::matrix) return;
-  steps::show_steps(step_input(press), form_.get(), element);
+  steps::show_steps(step_input(press), form_.get(), element, step_place());
   if (earlier || changed_since_press_) steps::mark_steps_stale(form_.get());
 }
 

@@ -1,6 +1,5 @@
 #include "steps/step_export.h"
 
-#include <QCoreApplication>
 #include <QSaveFile>
 #include <QStringList>
 
@@ -18,7 +17,7 @@ int count_closed(const std::vector<ExportNode>& lines) {
 QString closed_note(const ExportDocument& doc) {
   const int n = count_closed(doc.lines);
   if (n == 0) return {};
-  return StepView::tr("Не раскрыто строк: %1 (отмечены \u25b8); раскройте их в окне, чтобы они вошли сюда.").arg(n);
+  return wording::closed_lines(n);
 }
 
 // Matrix cells in aligned columns, numbers right-aligned.
@@ -147,7 +146,7 @@ QString export_html(const ExportDocument& doc, const QLocale& locale) {
   QStringList out;
   out << QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") << QStringLiteral("<!DOCTYPE html>")
       << QStringLiteral("<html xmlns=\"http://www.w3.org/1999/xhtml\" lang=\"%1\"><head><meta charset=\"UTF-8\"/>")
-             .arg(StepView::tr("ru", "the language code of the texts, for the exported HTML"))
+             .arg(wording::html_language())
       << QStringLiteral("<title>%1</title>").arg(html_escape(doc.title))
       << QStringLiteral(
              "<style>body{font-family:sans-serif} ul{list-style:none;padding-left:1.5em} "

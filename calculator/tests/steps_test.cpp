@@ -443,7 +443,9 @@ TEST(StepExport, SaveIsAtomicAndSaysWhy) {
 
 TEST(StepWindowTest, OpensTheDeterminantExpansionAndMarksStaleSteps) {
   QWidget main;
-  show_steps({Operation::determinant, matrix(3, 3, {2, 0, 1, 1, 3, 2, 1, 1, 2}), {}, {}}, &main);
+  QByteArray kept;  // where the windows keep their size and place
+  const WindowPlace place{[&kept] { return kept; }, [&kept](const QByteArray& geometry) { kept = geometry; }};
+  show_steps({Operation::determinant, matrix(3, 3, {2, 0, 1, 1, 3, 2, 1, 1, 2}), {}, {}}, &main, std::nullopt, place);
   auto* w = main.findChild<StepWindow*>();
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(w->windowTitle(), QStringLiteral("Ход решения"));
@@ -487,7 +489,7 @@ TEST(StepWindowTest, OpensTheDeterminantExpansionAndMarksStaleSteps) {
   QTest::keyClick(w->tree(), Qt::Key_Escape);
   EXPECT_FALSE(w->isVisible());
   // A new window takes the size the last one had.
-  StepWindow again;
+  StepWindow again(nullptr, place);
   EXPECT_EQ(again.size(), QSize(611, 433));
 }
 

@@ -171,10 +171,6 @@
         <translation>Collapsed lines: %1 (marked ▸); expand them in the window to include them here.</translation>
     </message>
     <message>
-        <source>Переполнение!</source>
-        <translation>Overflow!</translation>
-    </message>
-    <message>
         <source>Минор %1 (%2)</source>
         <translation>Minor %1 (%2)</translation>
     </message>
@@ -231,10 +227,6 @@
         <translation>Expansion along the first column</translation>
     </message>
     <message>
-        <source>Обратная матрица не существует</source>
-        <translation>The matrix has no inverse</translation>
-    </message>
-    <message>
         <source>Матрица алгебраических дополнений</source>
         <translation>Cofactor matrix</translation>
     </message>
@@ -255,10 +247,6 @@
         <translation>Expression: %1</translation>
     </message>
     <message>
-        <source>Ошибка в выражении!</source>
-        <translation>Invalid expression!</translation>
-    </message>
-    <message>
         <source>Постфиксная запись: %1</source>
         <translation>Postfix notation: %1</translation>
     </message>
@@ -273,10 +261,6 @@
     <message>
         <source>размеры %1 и %2 не совпадают</source>
         <translation>the sizes %1 and %2 differ</translation>
-    </message>
-    <message>
-        <source>Ошибка размерности!</source>
-        <translation>Dimension mismatch!</translation>
     </message>
     <message>
         <source>Результат: %1 (%2)</source>
