@@ -104,6 +104,21 @@ TEST(StepTexts, DeterminantExampleReadsEightPlusOneMinusThree) {
   EXPECT_FALSE(last[1].children);
 }
 
+TEST(StepTexts, DeterminantLastLineListsTheTermsUpToOrderTwelve) {
+  // 2·I of each order: the first term carries the whole value, the others are zero.
+  const std::pair<int, const char*> cases[] = {
+      {11, "det A = 2048 + 0 + 0 + 0 + 0 + 0 + 0 + 0 + 0 + 0 + 0 = 2048"},
+      {12, "det A = 4096 + 0 + 0 + 0 + 0 + 0 + 0 + 0 + 0 + 0 + 0 + 0 = 4096"},
+      {13, "det A = 8192"},
+  };
+  for (const auto& [n, last] : cases) {
+    StepMatrix twice{n, n, std::vector<float>(static_cast<std::size_t>(n) * n, 0.0f)};
+    for (int i = 0; i < n; ++i) twice.values[static_cast<std::size_t>(i) * n + i] = 2.0f;
+    const StepLines lines = determinant_expansion(twice, QStringLiteral("A"), QStringLiteral("A"), kRu, kGo);
+    EXPECT_EQ(lines.back().text, QString::fromUtf8(last)) << "order " << n;
+  }
+}
+
 TEST(StepTexts, ProductElementShowsTheSingleRounding) {
   struct Case {
     std::vector<float> a, b;
