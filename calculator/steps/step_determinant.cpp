@@ -68,7 +68,8 @@ Expansion expansion_of(const StepMatrix& m) {
 StepLine expansion_formula(const QString& name, const QString& latex_name, int n) {
   StepLine head;
   head.text =
-      QStringLiteral("det %1 = \u03a3 (\u22121)\u2071\u207a\u00b9 \u00b7 a\u1d62\u2081 \u00b7 det M\u1d62\u2081, i = 1\u2026%2")
+      QStringLiteral(
+          "det %1 = \u03a3 (\u22121)\u2071\u207a\u00b9 \u00b7 a\u1d62\u2081 \u00b7 det M\u1d62\u2081, i = 1\u2026%2")
           .arg(name)
           .arg(n);
   head.latex = QStringLiteral("\\det %1 &= \\sum_{i=1}^{%2} (-1)^{i+1} a_{i1} \\det M_{i1}").arg(latex_name).arg(n);

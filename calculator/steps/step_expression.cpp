@@ -82,7 +82,8 @@ Status apply(QChar op, const StepMatrix& l, const StepMatrix& r, StepMatrix& out
   if (op == u'*')
     st = lib.umn_matr(fl, fr, fo, static_cast<std::int16_t>(l.rows), static_cast<std::int16_t>(l.cols),
                       static_cast<std::int16_t>(r.cols));
-  else if (op == u'+') st = lib.sum_matr(fl, fr, fo, static_cast<std::int16_t>(r.rows), static_cast<std::int16_t>(r.cols));
+  else if (op == u'+')
+    st = lib.sum_matr(fl, fr, fo, static_cast<std::int16_t>(r.rows), static_cast<std::int16_t>(r.cols));
   else st = lib.razn_matr(fl, fr, fo, static_cast<std::int16_t>(r.rows), static_cast<std::int16_t>(r.cols));
   out = unflat(fo, rr, rc);
   return st;
@@ -126,8 +127,8 @@ StepLines expression_first(const StepInput& in, const QLocale& locale, const std
     const QString rname = QStringLiteral("R") + subscript(step);
     const QString rlatex = QStringLiteral("R_{%1}").arg(step);
     const QString what = QStringLiteral("%1: %2 = %3 (%4) %5 %6 (%7)")
-                             .arg(wording::step_number(step), rname, l.name, size_text(l.m.rows, l.m.cols), opt,
-                                  r.name, size_text(r.m.rows, r.m.cols));
+                             .arg(wording::step_number(step), rname, l.name, size_text(l.m.rows, l.m.cols), opt, r.name,
+                                  size_text(r.m.rows, r.m.cols));
     const bool fits = c == u'*' ? l.m.cols == r.m.rows : (l.m.rows == r.m.rows && l.m.cols == r.m.cols);
     if (!fits) {
       lines.push_back(misfit_line(what, c, l, r));

@@ -57,9 +57,7 @@ QString character_at(int position, const QString& character) {
   return StepView::tr("знак %1 «%2»").arg(position).arg(character);
 }
 QString unknown_character(const QString& where) { return StepView::tr("неизвестный знак: %1").arg(where); }
-QString operator_without_operand(const QString& where) {
-  return StepView::tr("оператор без операнда: %1").arg(where);
-}
+QString operator_without_operand(const QString& where) { return StepView::tr("оператор без операнда: %1").arg(where); }
 QString empty_brackets(const QString& where) {
   return StepView::tr("скобка без содержимого или оператор без операнда: %1").arg(where);
 }
@@ -74,9 +72,7 @@ QString missing_right_operand() { return StepView::tr("оператор без �
 QString unclosed_bracket() { return StepView::tr("незакрытая скобка «(»"); }
 
 QString window_title() { return StepView::tr("Ход решения"); }
-QString stale_title_note() {
-  return StepView::tr("шаги предыдущего нажатия «=»; новые появятся после следующего «=»");
-}
+QString stale_title_note() { return StepView::tr("шаги предыдущего нажатия «=»; новые появятся после следующего «=»"); }
 QString stale_note() { return StepView::tr("шаги предыдущего нажатия «=»"); }
 QString document_title(const QString& subject) { return StepView::tr("Ход решения: %1").arg(subject); }
 QString computing() { return StepView::tr("вычисляется\u2026"); }
