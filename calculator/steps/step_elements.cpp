@@ -24,7 +24,7 @@ int first_infinite(Status st, const FlatMatrix& c, int count) {
 }
 
 // The terms of one product element c(i,j) with the running float sum, as the library adds them.
-StepLines product_terms(const StepMatrix& a, const StepMatrix& b, int i, int j, const QLocale& locale,
+StepLines product_terms(const StepMatrix& a, const StepMatrix& b, int i, int j, const Names& nm, const QLocale& locale,
                         const std::atomic<bool>& cancel) {
   StepLines lines;
   float s = 0.0f;
@@ -34,16 +34,18 @@ StepLines product_terms(const StepMatrix& a, const StepMatrix& b, int i, int j, 
     const float before = s;
     s = static_cast<float>(static_cast<double>(s) + term);
     StepLine line;
-    line.text = QStringLiteral("k = %1: a%2 \u00b7 b%3 = %4 \u00b7 %5 = %6;   s = %7 %8 %9 = %10")
+    line.text = QStringLiteral("k = %1: %2 \u00b7 %3 = %4 \u00b7 %5 = %6;   s = %7 %8 %9 = %10")
                     .arg(k + 1)
-                    .arg(index_text(i + 1, k + 1), index_text(k + 1, j + 1), number_text(a.at(i, k), locale),
-                         factor(number_text(b.at(k, j), locale)), exact_text(term, locale), number_text(before, locale),
-                         term < 0 ? kMinus : QStringLiteral("+"), exact_text(std::fabs(term), locale))
+                    .arg(element_text(nm.a, index_text(i + 1, k + 1)), element_text(nm.b, index_text(k + 1, j + 1)),
+                         number_text(a.at(i, k), locale), factor(number_text(b.at(k, j), locale)),
+                         exact_text(term, locale), number_text(before, locale), term < 0 ? kMinus : QStringLiteral("+"),
+                         exact_text(std::fabs(term), locale))
                     .arg(number_text(s, locale));
-    line.latex = QStringLiteral("a_{%1} b_{%2} &= %3 \\cdot %4 = %5, \\quad s = %6")
-                     .arg(index_latex(i + 1, k + 1), index_latex(k + 1, j + 1),
-                          latex_number(number_text(a.at(i, k), locale)), latex_factor(number_text(b.at(k, j), locale)),
-                          latex_number(exact_text(term, locale)), latex_number(number_text(s, locale)));
+    line.latex =
+        QStringLiteral("%1 %2 &= %3 \\cdot %4 = %5, \\quad s = %6")
+            .arg(element_latex(nm.la, index_latex(i + 1, k + 1)), element_latex(nm.lb, index_latex(k + 1, j + 1)),
+                 latex_number(number_text(a.at(i, k), locale)), latex_factor(number_text(b.at(k, j), locale)),
+                 latex_number(exact_text(term, locale)), latex_number(number_text(s, locale)));
     line.value = s;
     if (!std::isfinite(s)) {
       mark_overflow(line);
@@ -70,28 +72,29 @@ int product_overflow_element(const StepMatrix& a, const StepMatrix& b) {
 
 // The line of product element (i, j), opening into its terms.
 StepLine product_element(const std::shared_ptr<const StepMatrix>& pa, const std::shared_ptr<const StepMatrix>& pb,
-                         const StepMatrix& c, int stop, int i, int j, const QLocale& locale) {
+                         const StepMatrix& c, int stop, int i, int j, const Names& nm, const QLocale& locale) {
   const int cols = pb->cols;
   StepLine line;
   line.row = i;
   line.col = j;
+  const QString sum = QStringLiteral("%1 = \u03a3\u2096 %2 \u00b7 %3")
+                          .arg(element_text(nm.c, index_text(i + 1, j + 1)),
+                               element_text(nm.a, subscript(i + 1) + QStringLiteral("\u2096")),
+                               element_text(nm.b, QStringLiteral("\u2096") + subscript(j + 1)));
   if (i * cols + j == stop) {
-    line.text = QStringLiteral("c%1 = \u03a3\u2096 a%2\u2096 \u00b7 b\u2096%3: ")
-                    .arg(index_text(i + 1, j + 1), subscript(i + 1), subscript(j + 1)) +
-                wording::overflow();
+    line.text = sum + QStringLiteral(": ") + wording::overflow();
     line.refusal = true;
   } else {
-    line.text = QStringLiteral("c%1 = \u03a3\u2096 a%2\u2096 \u00b7 b\u2096%3 = %4")
-                    .arg(index_text(i + 1, j + 1), subscript(i + 1), subscript(j + 1), number_text(c.at(i, j), locale));
-    line.latex = QStringLiteral("c_{%1} &= \\sum_{k} a_{%2k} b_{k%3} = %4")
-                     .arg(index_latex(i + 1, j + 1))
-                     .arg(i + 1)
-                     .arg(j + 1)
-                     .arg(latex_number(number_text(c.at(i, j), locale)));
+    line.text = sum + QStringLiteral(" = ") + number_text(c.at(i, j), locale);
+    line.latex = QStringLiteral("%1 &= \\sum_{k} %2 %3 = %4")
+                     .arg(element_latex(nm.lc, index_latex(i + 1, j + 1)),
+                          element_latex(nm.la, QString::number(i + 1) + QStringLiteral("k")),
+                          element_latex(nm.lb, QStringLiteral("k") + QString::number(j + 1)),
+                          latex_number(number_text(c.at(i, j), locale)));
     line.value = c.at(i, j);
   }
-  line.children = [pa, pb, i, j, locale](const std::atomic<bool>& cancel) {
-    return product_terms(*pa, *pb, i, j, locale, cancel);
+  line.children = [pa, pb, i, j, nm, locale](const std::atomic<bool>& cancel) {
+    return product_terms(*pa, *pb, i, j, nm, locale, cancel);
   };
   return line;
 }
@@ -124,12 +127,13 @@ StepLines elementwise(const StepMatrix& a, const StepMatrix& b, bool difference,
     const QString idx = index_text(i + 1, j + 1);
     line.row = i;
     line.col = j;
-    line.text = QStringLiteral("%1%2 = %3%2 %4 %5%2 = %6 %4 %7 = %8")
-                    .arg(nm.c.toLower(), idx, nm.a.toLower(), op, nm.b.toLower(), number_text(a.at(i, j), locale),
-                         factor(number_text(b.at(i, j), locale)), number_text(c->values[k], locale));
+    line.text = QStringLiteral("%1 = %2 %3 %4 = %5 %3 %6 = %7")
+                    .arg(element_text(nm.c, idx), element_text(nm.a, idx), op, element_text(nm.b, idx),
+                         number_text(a.at(i, j), locale), factor(number_text(b.at(i, j), locale)),
+                         number_text(c->values[k], locale));
     line.latex =
-        QStringLiteral("c_{%1} &= %2 %3 %4 = %5")
-            .arg(index_latex(i + 1, j + 1), latex_number(number_text(a.at(i, j), locale)), lop,
+        QStringLiteral("%1 &= %2 %3 %4 = %5")
+            .arg(element_latex(nm.lc, index_latex(i + 1, j + 1)), latex_number(number_text(a.at(i, j), locale)), lop,
                  latex_factor(number_text(b.at(i, j), locale)), latex_number(number_text(c->values[k], locale)));
     line.value = c->values[k];
     if (k == stop) mark_overflow(line);
@@ -163,7 +167,9 @@ StepLines product(const StepMatrix& a, const StepMatrix& b, const Names& nm, con
     lines.push_back(matrix_line(
         QStringLiteral("%1 = %2 \u00b7 %3 (%4)").arg(nm.c, nm.a, nm.b, size_text(a.rows, b.cols)), nm.lc, *c));
   }
-  auto element = [pa, pb, c, stop, locale](int i, int j) { return product_element(pa, pb, *c, stop, i, j, locale); };
+  auto element = [pa, pb, c, stop, nm, locale](int i, int j) {
+    return product_element(pa, pb, *c, stop, i, j, nm, locale);
+  };
   if (st == Status::ok) {
     StepLines els = group_elements(a.rows, b.cols, element);
     lines.insert(lines.end(), els.begin(), els.end());

@@ -129,7 +129,9 @@ QString export_text(const ExportDocument& doc, const QLocale& locale) {
 
 QString export_latex(const ExportDocument& doc, const QLocale& locale) {
   QStringList out;
-  out << comment(doc.title) << QStringLiteral("\\setcounter{MaxMatrixCols}{200}") << QStringLiteral("\\begin{align*}");
+  // Long outlines break across pages instead of standing as one block taller than a page.
+  out << comment(doc.title) << QStringLiteral("\\setcounter{MaxMatrixCols}{200}")
+      << QStringLiteral("\\allowdisplaybreaks") << QStringLiteral("\\begin{align*}");
   latex_lines(doc.lines, 0, locale, out);
   out << QStringLiteral("\\end{align*}");
   const QString note = closed_note(doc);
@@ -138,7 +140,7 @@ QString export_latex(const ExportDocument& doc, const QLocale& locale) {
 }
 
 QString export_latex_document(const ExportDocument& doc, const QLocale& locale) {
-  return QStringLiteral("\\documentclass{article}\n\\usepackage{amsmath}\n\\allowdisplaybreaks\n\\begin{document}\n") +
+  return QStringLiteral("\\documentclass{article}\n\\usepackage{amsmath}\n\\begin{document}\n") +
          export_latex(doc, locale) + QStringLiteral("\\end{document}\n");
 }
 

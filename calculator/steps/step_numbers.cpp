@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <string>
+#include <string_view>
 
 #include "platform/conversions.h"
 #include "steps/step_parts.h"
@@ -37,6 +39,37 @@ QString with_full_digits(const QString& shown, double value, bool is_float, cons
   return shown + QStringLiteral(" [") + full + QStringLiteral("]");
 }
 
+// A double in the window's form of a float: seven significant digits rounded to nearest, trailing
+// zeros dropped, the locale's decimal separator, and the exponent form below 1E-04 and from 1E+07.
+QString seven_digits(double value, const QLocale& locale) {
+  char buffer[64];
+  const auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 6).ptr;
+  const std::string_view text(buffer, static_cast<std::size_t>(end - buffer));  // "-d.ddddddE+xx"
+  const std::size_t e = text.find('e');
+  int exponent = 0;
+  std::from_chars(text.data() + e + 1 + (text[e + 1] == '+' ? 1 : 0), text.data() + text.size(), exponent);
+  std::string digits;
+  for (char c : text.substr(0, e))
+    if (c >= '0' && c <= '9') digits += c;
+  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+  const int count = static_cast<int>(digits.size());
+  const auto digit = [&](int k) { return QChar(k < count ? digits[static_cast<std::size_t>(k)] : '0'); };
+  const QString point = locale.decimalPoint();
+  QString out = value < 0 ? QStringLiteral("-") : QString();
+  if (exponent < -4 || exponent >= 7) {
+    out += digit(0);
+    if (count > 1) out += point + QString::fromStdString(digits.substr(1));
+    out += QStringLiteral("E%1%2").arg(QChar(exponent < 0 ? u'-' : u'+')).arg(std::abs(exponent), 2, 10, QChar(u'0'));
+  } else if (exponent >= 0) {
+    for (int k = 0; k <= exponent; ++k) out += digit(k);
+    if (count > exponent + 1)
+      out += point + QString::fromStdString(digits.substr(static_cast<std::size_t>(exponent) + 1));
+  } else {
+    out += QStringLiteral("0") + point + QString(-exponent - 1, u'0') + QString::fromStdString(digits);
+  }
+  return out;
+}
+
 }  // namespace
 
 QString number_text(float value, const QLocale& locale) {
@@ -46,8 +79,9 @@ QString number_text(float value, const QLocale& locale) {
 QString cell_text(float value, const QLocale& locale) { return platform::float_to_text(value, locale); }
 
 QString latex_number(QString t) {
-  t.replace(QStringLiteral(" ["), QStringLiteral("\\,["));
+  // The decimal commas first, so that the thin space before the full digits keeps its own comma.
   t.replace(QStringLiteral(","), QStringLiteral("{,}"));
+  t.replace(QStringLiteral(" ["), QStringLiteral("\\,["));
   t.replace(QStringLiteral("E"), QStringLiteral("\\mathrm{E}"));
   if (t == QStringLiteral("inf")) return QStringLiteral("\\infty");
   if (t == QStringLiteral("-inf")) return QStringLiteral("-\\infty");
@@ -58,7 +92,9 @@ QString latex_number(QString t) {
 QString exact_text(double value, const QLocale& locale) {
   const auto f = static_cast<float>(value);
   if (!std::isfinite(value) || static_cast<double>(f) == value) return number_text(f, locale);
-  return with_full_digits(platform::float_to_text(f, locale), value, false, full_digits(value, locale), locale);
+  // The seven digits of the value itself, not of the float it rounds to: they are the rounding of
+  // the full digits beside them.
+  return with_full_digits(seven_digits(value, locale), value, false, full_digits(value, locale), locale);
 }
 
 namespace parts {
@@ -132,6 +168,15 @@ std::size_t minors_stop(Status status, const FlatMatrix& c, std::size_t count) {
   for (std::size_t k = 0; k < count; ++k)
     if (!std::isfinite(c[k])) return k;
   return 0;  // failed before writing: no minor can be used
+}
+
+QString element_text(const QString& matrix, const QString& index) {
+  if (matrix.size() == 1) return matrix.toLower() + index;
+  return QStringLiteral("(") + matrix + QStringLiteral(")") + index;
+}
+QString element_latex(const QString& matrix_latex, const QString& index) {
+  if (matrix_latex.size() == 1) return matrix_latex.toLower() + QStringLiteral("_{") + index + QStringLiteral("}");
+  return QStringLiteral("(") + matrix_latex + QStringLiteral(")_{") + index + QStringLiteral("}");
 }
 
 StepLines group_elements(int rows, int cols, const std::function<StepLine(int, int)>& element) {

@@ -56,6 +56,11 @@ struct Names {
   QString la = QStringLiteral("A"), lb = QStringLiteral("B"), lc = QStringLiteral("C");
 };
 
+// An element's name, by the matrix it belongs to: "a₁₂" of A, "(R₁)₁₂" of a step's result R₁; its
+// LaTeX form "a_{12}", "(R_{1})_{12}".
+QString element_text(const QString& matrix, const QString& index);
+QString element_latex(const QString& matrix_latex, const QString& index);
+
 // Groups element lines by rows of C when there are too many for one level.
 StepLines group_elements(int rows, int cols, const std::function<StepLine(int, int)>& element);
 

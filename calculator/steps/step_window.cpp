@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -60,6 +61,10 @@ StepWindow::StepWindow(QWidget* parent, WindowPlace place)
   tree_->setHeaderHidden(true);
   tree_->setItemDelegate(new StepDelegate(tree_));
   tree_->setUniformRowHeights(false);
+  // By pixels: lines differ in height (a matrix line is many text lines high), and scrolling by
+  // items takes the page for as many items as fit at the bottom, so a line asked for near the top
+  // would count as shown while it is not.
+  tree_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
   tree_->setExpandsOnDoubleClick(true);
   tree_->setAccessibleName(wording::window_title());
   tree_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
@@ -79,6 +84,7 @@ void StepWindow::set_input(const StepInput& input, std::optional<std::pair<int, 
   operation_ = input.operation;
   subject_ = subject_of(input);
   focus_ = focus;
+  reveal_ = QPersistentModelIndex();
   stale_ = false;
   model_->reset(input, QLocale());
   update_title();
@@ -95,8 +101,25 @@ void StepWindow::update_title() {
   setWindowTitle(title);
 }
 
+// Brings the element asked for into view with its terms: the last term first, then the element
+// itself if that pushed it off the top. Run once the view has laid out the rows just inserted.
+void StepWindow::reveal() {
+  if (!reveal_.isValid()) return;
+  const QModelIndex element = reveal_;
+  const int kids = model_->rowCount(element);
+  if (kids > 0) tree_->scrollTo(model_->index(kids - 1, 0, element));
+  tree_->scrollTo(element);
+}
+
 void StepWindow::level_ready(const QModelIndex& parent) {
   const int rows = model_->rowCount(parent);
+  if (reveal_.isValid() && parent == reveal_) {
+    QTimer::singleShot(0, this, [this] {
+      reveal();
+      reveal_ = QPersistentModelIndex();
+    });
+    return;
+  }
   if (!parent.isValid() && rows > 0 && !tree_->currentIndex().isValid()) tree_->setCurrentIndex(model_->index(0, 0));
   if (focus_) {
     for (int r = 0; r < rows; ++r) {
@@ -105,8 +128,9 @@ void StepWindow::level_ready(const QModelIndex& parent) {
       if (l->row == focus_->first && l->col == focus_->second) {
         // The element's own steps (a product element's terms) are what was asked for: open them too.
         tree_->setCurrentIndex(i);
+        reveal_ = i;
         if (l->children) tree_->expand(i);
-        tree_->scrollTo(i);
+        QTimer::singleShot(0, this, [this] { reveal(); });
         focus_.reset();
         return;
       }

@@ -4,6 +4,7 @@
 // level off the user-interface thread, with copies as text and LaTeX and saving as .txt, .tex or .html.
 
 #include <QByteArray>
+#include <QPersistentModelIndex>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -60,6 +61,7 @@ class StepWindow : public QWidget {
 
  private:
   void level_ready(const QModelIndex& parent);
+  void reveal();
   void update_title();
 
   StepTreeModel* model_;
@@ -68,6 +70,7 @@ class StepWindow : public QWidget {
   QString subject_;  // what the steps are of ("det A", "A · B", ...)
   Operation operation_ = Operation::determinant;
   std::optional<std::pair<int, int>> focus_;
+  QPersistentModelIndex reveal_;  // the element asked for, until its terms are in view
   bool stale_ = false;
 };
 

@@ -149,6 +149,56 @@ TEST(StepTexts, ProductElementShowsTheSingleRounding) {
                      "1,677722E+07 [16777218]"));
 }
 
+// Inside an expression each element is named by the matrix it comes from, in the text and in LaTeX.
+TEST(StepTexts, ExpressionElementsCarryTheirMatrixName) {
+  const StepMatrix a = matrix(2, 2, {1, 2, 3, 4}), b = matrix(2, 2, {0, -1, 5, 2});
+  struct Case {
+    const char* expression;
+    int step;             // the step line, from 1
+    const char* element;  // the start of an element line of that step
+    int term;             // which of its terms is checked, or -1 for the element line itself
+    const char* text;
+    const char* latex;
+  };
+  const Case cases[] = {
+      // A+B*A-B: R₁ = B · A, R₂ = A + R₁, R₃ = R₂ − B.
+      {"A+B*A-B", 1, "(R₁)₁₁", 1, "k = 2: b₁₂ · a₂₁ = -1 · 3 = -3;   s = 0 − 3 = -3",
+       "b_{12} a_{21} &= -1 \\cdot 3 = -3, \\quad s = -3"},
+      {"A+B*A-B", 1, "(R₁)₁₁", -1, "(R₁)₁₁ = Σₖ b₁ₖ · aₖ₁ = -3", "(R_{1})_{11} &= \\sum_{k} b_{1k} a_{k1} = -3"},
+      {"A+B*A-B", 2, "(R₂)₁₁", -1, "(R₂)₁₁ = a₁₁ + (R₁)₁₁ = 1 + (-3) = -2", "(R_{2})_{11} &= 1 + (-3) = -2"},
+      {"A+B*A-B", 3, "(R₃)₂₁", -1, "(R₃)₂₁ = (R₂)₂₁ − b₂₁ = 14 − 5 = 9", "(R_{3})_{21} &= 14 - 5 = 9"},
+      // a*(b-a): R₁ = B − A, R₂ = A · R₁.
+      {"a*(b-a)", 2, "(R₂)₁₁", 0, "k = 1: a₁₁ · (R₁)₁₁ = 1 · (-1) = -1;   s = 0 − 1 = -1",
+       "a_{11} (R_{1})_{11} &= 1 \\cdot (-1) = -1, \\quad s = -1"},
+  };
+  for (const Case& c : cases) {
+    const StepLines first = first_level({Operation::expression, a, b, QString::fromUtf8(c.expression)}, kRu, kGo);
+    const StepLine* step = find(first, QStringLiteral("Шаг %1:").arg(c.step));
+    ASSERT_NE(step, nullptr) << c.expression << " " << c.step;
+    const StepLines elements = open(*step);
+    const StepLine* el = find(elements, QString::fromUtf8(c.element));
+    ASSERT_NE(el, nullptr) << c.expression << " " << c.element;
+    const StepLine line = c.term < 0 ? *el : open(*el).at(static_cast<std::size_t>(c.term));
+    EXPECT_EQ(line.text, QString::fromUtf8(c.text)) << c.expression;
+    EXPECT_EQ(line.latex, QString::fromUtf8(c.latex)) << c.expression;
+  }
+}
+
+// A term's seven digits are the rounding of the full digits in its brackets, in either locale.
+TEST(StepTexts, SevenDigitsAreTheRoundingOfTheBracketedValue) {
+  const QLocale en(QLocale::English, QLocale::UnitedStates);
+  const std::tuple<double, QLocale, const char*> cases[] = {
+      {32767.0 * 32736.0, kRu, "1,072661E+09 [1072660512]"},
+      {22098555518592.0, kRu, "2,209856E+13 [22098555518592]"},
+      {8.827559334306684e29, kRu, "8,827559E+29 [8,827559334306684E+29]"},
+      {32767.0 * 32736.0, en, "1.072661E+09 [1072660512]"},
+      {-1.23456789e-5, en, "-1.234568E-05 [-1.23456789E-05]"},
+      {16777217.0, kRu, "1,677722E+07 [16777217]"},
+      {0.5, kRu, "0,5"},
+  };
+  for (const auto& [value, locale, text] : cases) EXPECT_EQ(exact_text(value, locale), QString::fromUtf8(text));
+}
+
 TEST(StepTexts, RefusalsSayWhere) {
   // Sizes that do not fit: the operator with both sizes.
   const StepLines dim = first_level(
@@ -182,7 +232,7 @@ TEST(StepTexts, RefusalsSayWhere) {
   EXPECT_TRUE(chain.back().refusal);
   EXPECT_TRUE(chain.back().text.endsWith(QStringLiteral("Переполнение!")));
   const StepLines inside = open(chain.back());
-  EXPECT_TRUE(find(inside, QStringLiteral("c₁₁"))->refusal);
+  EXPECT_TRUE(find(inside, QStringLiteral("(R₁)₁₁"))->refusal);
 
   // Malformed expressions: which rule was broken, and where.
   const std::pair<const char*, const char*> faults[] = {
@@ -405,25 +455,57 @@ TEST(StepExport, TextAlignsMatricesAndNamesWhatIsClosed) {
   EXPECT_TRUE(text.contains(QStringLiteral("Не раскрыто строк: 2")));
 }
 
+// Compiles a .tex in a folder of its own; the empty text when it compiled, else pdflatex's output.
+// The log's overfull vertical boxes count as a failure: a display taller than the page.
+QString pdflatex_failure(const QString& pdflatex, const QString& tex) {
+  QTemporaryDir dir;
+  if (save_export(dir.filePath(QStringLiteral("steps.tex")), tex)) return QStringLiteral("not saved");
+  QProcess p;
+  p.setWorkingDirectory(dir.path());
+  p.start(pdflatex,
+          {QStringLiteral("-interaction=nonstopmode"), QStringLiteral("-halt-on-error"), QStringLiteral("steps.tex")});
+  if (!p.waitForFinished(60000)) return QStringLiteral("timed out");
+  const QString out = QString::fromUtf8(p.readAllStandardOutput());
+  if (p.exitCode() != 0 || !QFile::exists(dir.filePath(QStringLiteral("steps.pdf")))) return out;
+  QFile log(dir.filePath(QStringLiteral("steps.log")));
+  if (log.open(QIODevice::ReadOnly) && log.readAll().contains("Overfull \\vbox"))
+    return QStringLiteral("overfull:\n") + out;
+  return {};
+}
+
 TEST(StepExport, LatexCompilesWithPdflatex) {
   const QString pdflatex = QStandardPaths::findExecutable(QStringLiteral("pdflatex"));
   if (pdflatex.isEmpty()) GTEST_SKIP() << "pdflatex is missing (Debian texlive-latex-base): the LaTeX is not compiled";
-  const ExportDocument docs[] = {
-      example_document(Operation::determinant, matrix(3, 3, {2, 0, 1, 1, 3, 2, 1, 1, 2}), 9),
-      example_document(Operation::inverse, matrix(2, 2, {1, 2, 3, 4}), 9),
-      example_document(Operation::inverse, matrix(2, 2, {1, 2, 2, 4}), 9),
+  struct Case {
+    const char* what;
+    StepInput input;
+    bool brackets;  // some number carries its full digits
   };
-  for (const ExportDocument& doc : docs) {
-    QTemporaryDir dir;
-    ASSERT_FALSE(save_export(dir.filePath(QStringLiteral("steps.tex")), export_latex_document(doc, kRu)).has_value());
-    QProcess p;
-    p.setWorkingDirectory(dir.path());
-    p.start(pdflatex, {QStringLiteral("-interaction=nonstopmode"), QStringLiteral("-halt-on-error"),
-                       QStringLiteral("steps.tex")});
-    ASSERT_TRUE(p.waitForFinished(60000));
-    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardOutput().toStdString();
-    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("steps.pdf"))));
-  }
+  const Case cases[] = {
+      {"det 3x3, 55 rows", {Operation::determinant, matrix(3, 3, {2, 0, 1, 1, 3, 2, 1, 1, 2}), {}, {}}, false},
+      {"inverse 2x2", {Operation::inverse, matrix(2, 2, {1, 2, 3, 4}), {}, {}}, false},
+      {"no inverse", {Operation::inverse, matrix(2, 2, {1, 2, 2, 4}), {}, {}}, false},
+      {"inverse 3x3", {Operation::inverse, matrix(3, 3, {3, 1, -2, 4, -7, 5, -9, 8, 6}), {}, {}}, true},
+      {"product", {Operation::product, matrix(1, 2, {1, 24929}), matrix(2, 1, {1, 673}), {}}, true},
+      {"sum", {Operation::sum, matrix(1, 2, {16777216, 0.5f}), matrix(1, 2, {1, 3}), {}}, true},
+      {"expression",
+       {Operation::expression, matrix(1, 2, {1, 24929}), matrix(2, 1, {1, 673}), QStringLiteral("A*(B+B)-A*B")},
+       true},
+      {"overflow", {Operation::determinant, matrix(2, 2, {3e38f, -3e38f, 3e38f, 3e38f}), {}, {}}, false},
+  };
+  const QLocale locales[] = {kRu, QLocale(QLocale::English, QLocale::UnitedStates)};
+  for (const Case& c : cases)
+    for (const QLocale& locale : locales) {
+      const ExportDocument doc{QStringLiteral("Ход решения"), opened(first_level(c.input, locale, kGo), 9)};
+      const QString copied = export_latex(doc, locale);
+      EXPECT_TRUE(!c.brackets || copied.contains(QStringLiteral("\\,["))) << c.what;
+      const std::string where = std::string(c.what) + " in " + locale.name().toStdString();
+      // The saved document, and the copy pasted into the smallest document that loads amsmath.
+      EXPECT_EQ(pdflatex_failure(pdflatex, export_latex_document(doc, locale)), QString()) << where << " saved";
+      const QString minimal = QStringLiteral("\\documentclass{article}\n\\usepackage{amsmath}\n\\begin{document}\n") +
+                              copied + QStringLiteral("\\end{document}\n");
+      EXPECT_EQ(pdflatex_failure(pdflatex, minimal), QString()) << where << " copied";
+    }
 }
 
 TEST(StepExport, HtmlIsWellFormedWithMatrixTables) {
@@ -542,6 +624,30 @@ TEST(StepWindowTest, LargeCasesNeverBlockAndFocusFindsTheElement) {
   EXPECT_TRUE(w->model()->index(0, 0, exp).data(StepTreeModel::ComputingRole).toBool());
   w->close();
   EXPECT_EQ(w->model()->rowCount(), 0);
+}
+
+// A result element asked for is shown with its terms: the element line and its last term both lie in
+// the view, whether the element is on the first level or inside a row group.
+TEST(StepWindowTest, TheElementAskedForIsScrolledIntoViewWithItsTerms) {
+  std::mt19937 g(7);
+  const std::pair<int, std::pair<int, int>> cases[] = {{10, {9, 8}}, {17, {2, 1}}, {17, {16, 15}}};
+  for (const auto& [n, focus] : cases) {
+    QWidget main;
+    show_steps({Operation::product, random_matrix(g, n, n), random_matrix(g, n, n), {}}, &main, focus);
+    auto* w = main.findChild<StepWindow*>();
+    ASSERT_TRUE(w->model()->wait_idle(5000));
+    QCoreApplication::processEvents();
+    const QModelIndex element = w->tree()->currentIndex();
+    ASSERT_EQ(w->model()->line(element)->row, focus.first);
+    ASSERT_EQ(w->model()->line(element)->col, focus.second);
+    ASSERT_EQ(w->model()->rowCount(element), n);
+    const int height = w->tree()->viewport()->height();
+    const QRect line = w->tree()->visualRect(element);
+    const QRect last = w->tree()->visualRect(w->model()->index(n - 1, 0, element));
+    EXPECT_TRUE(line.top() >= 0 && last.bottom() <= height)
+        << n << " at " << focus.first << ": the element at " << line.top() << ", its last term ends at "
+        << last.bottom() << " of " << height;
+  }
 }
 
 }  // namespace
