@@ -17,6 +17,8 @@ using namespace parts;
 
 // Sums listed term by term in a determinant's last line up to this order.
 constexpr int kListedTerms = 12;
+// Minors written out in the textbook line up to this order of the expanded matrix.
+constexpr int kWrittenMinors = 4;
 
 // Minor naming along a chain of expansions: M₂₁ of A, then M₂₁,₁₁ of that minor, and so on.
 QString minor_name(const QString& parent, int row) {
@@ -74,6 +76,65 @@ StepLine expansion_formula(const QString& name, const QString& latex_name, int n
           .arg(n);
   head.latex = QStringLiteral("\\det %1 &= \\sum_{i=1}^{%2} (-1)^{i+1} a_{i1} \\det M_{i1}").arg(latex_name).arg(n);
   return head;
+}
+
+// A small matrix written inline: "|3 2; 1 2|", in LaTeX a vmatrix.
+QString inline_minor(const StepMatrix& m, const QLocale& locale) {
+  QStringList rows;
+  for (int r = 0; r < m.rows; ++r) {
+    QStringList cells;
+    for (int c = 0; c < m.cols; ++c) cells << cell_text(m.at(r, c), locale);
+    rows << cells.join(u' ');
+  }
+  return QStringLiteral("|") + rows.join(QStringLiteral("; ")) + QStringLiteral("|");
+}
+QString inline_minor_latex(const StepMatrix& m, const QLocale& locale) {
+  QStringList rows;
+  for (int r = 0; r < m.rows; ++r) {
+    QStringList cells;
+    for (int c = 0; c < m.cols; ++c) cells << latex_number(cell_text(m.at(r, c), locale));
+    rows << cells.join(QStringLiteral(" & "));
+  }
+  return QStringLiteral("\\begin{vmatrix} ") + rows.join(QStringLiteral(" \\\\ ")) + QStringLiteral(" \\end{vmatrix}");
+}
+
+// The formula with the expansion as a textbook writes it: each signed element times its minor
+// (written out while the minors are small, by name beyond), then times the minor's determinant, then
+// the value: "det A = 2 · |3 2; 1 2| − 1 · |0 1; 1 2| + … = 2 · 4 − 1 · (-1) + … = 6".
+StepLine textbook_line(const StepMatrix& m, const Expansion& e, const QString& name, const QString& latex_name,
+                       float value, const QLocale& locale) {
+  const int n = m.rows;
+  const bool written_out = n <= kWrittenMinors;
+  QString minors, dets, minors_latex, dets_latex;
+  for (int i = 0; i < n; ++i) {
+    // The sign and the element together: exact, a float times ±1.
+    const float coefficient = static_cast<float>(e.signs[i]) * m.at(i, 0);
+    const bool negative = std::signbit(coefficient) && coefficient != 0.0f;
+    const QString magnitude = number_text(std::fabs(coefficient), locale);
+    const QString join = i == 0 ? (negative ? QStringLiteral("-") : QString())
+                                : (negative ? QStringLiteral(" \u2212 ") : QStringLiteral(" + "));
+    const QString join_latex = i == 0 ? (negative ? QStringLiteral("-") : QString())
+                                      : (negative ? QStringLiteral(" - ") : QStringLiteral(" + "));
+    const QString mname = minor_name(name, i + 1);
+    minors +=
+        join + magnitude + kDot + (written_out ? inline_minor(e.minors[i], locale) : QStringLiteral("det ") + mname);
+    minors_latex += join_latex + latex_number(magnitude) + QStringLiteral(" ") +
+                    (written_out ? inline_minor_latex(e.minors[i], locale)
+                                 : QStringLiteral("\\det ") + minor_latex(latex_name, i + 1));
+    dets += join + magnitude + kDot + factor(number_text(e.dets[i], locale));
+    dets_latex += join_latex + latex_number(magnitude) + QStringLiteral(" \\cdot ") +
+                  latex_factor(number_text(e.dets[i], locale));
+  }
+  StepLine line;
+  line.text =
+      QStringLiteral(
+          "det %1 = \u03a3 (\u22121)\u2071\u207a\u00b9 \u00b7 a\u1d62\u2081 \u00b7 det M\u1d62\u2081 = %2 = %3 = %4")
+          .arg(name, minors, dets, number_text(value, locale));
+  line.latex = QStringLiteral("\\det %1 &= \\sum_{i=1}^{%2} (-1)^{i+1} a_{i1} \\det M_{i1} = %3 = %4 = %5")
+                   .arg(latex_name)
+                   .arg(n)
+                   .arg(minors_latex, dets_latex, latex_number(number_text(value, locale)));
+  return line;
 }
 
 // The terms so far, as the last line lists them: "8 + 1 − 3".
@@ -169,7 +230,7 @@ StepLines determinant_first(const StepMatrix& a, const QLocale& locale) {
   StepLines lines;
   lines.push_back(matrix_line(QStringLiteral("A (%1)").arg(size_text(a.rows, a.cols)), QStringLiteral("A"), a));
   StepLine exp;
-  exp.text = wording::expansion_heading();
+  exp.text = wording::expansion_heading() + QStringLiteral(": ") + wording::rounding_rule();
   exp.children = [a, locale](const std::atomic<bool>& cancel) {
     return determinant_expansion(a, QStringLiteral("A"), QStringLiteral("A"), locale, cancel);
   };
@@ -202,6 +263,8 @@ StepLines determinant_expansion(const StepMatrix& m, const QString& name, const 
     lines.push_back(term_line(m, e, i, name, latex_name, s, terms, locale));
     if (e.det_statuses[i] != Status::ok || lines.back().refusal) return lines;  // the library stops at this term
   }
+  // Once every term is in, the formula line also reads as a textbook derivation.
+  if (n <= kListedTerms) lines.front() = textbook_line(m, e, name, latex_name, s, locale);
   StepLine last;
   const QString listed = n <= kListedTerms ? terms.text.join(u' ') + QStringLiteral(" = ") : QString();
   const QString listed_latex = n <= kListedTerms ? terms.latex.join(u' ') + QStringLiteral(" = ") : QString();

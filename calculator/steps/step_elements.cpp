@@ -164,8 +164,10 @@ StepLines product(const StepMatrix& a, const StepMatrix& b, const Names& nm, con
   auto pa = std::make_shared<const StepMatrix>(a), pb = std::make_shared<const StepMatrix>(b);
   const int stop = st == Status::ok ? -1 : product_overflow_element(a, b);
   if (st == Status::ok) {
-    lines.push_back(matrix_line(
-        QStringLiteral("%1 = %2 \u00b7 %3 (%4)").arg(nm.c, nm.a, nm.b, size_text(a.rows, b.cols)), nm.lc, *c));
+    lines.push_back(
+        matrix_line(QStringLiteral("%1 = %2 \u00b7 %3 (%4): ").arg(nm.c, nm.a, nm.b, size_text(a.rows, b.cols)) +
+                        wording::rounding_rule(),
+                    nm.lc, *c));
   }
   auto element = [pa, pb, c, stop, nm, locale](int i, int j) {
     return product_element(pa, pb, *c, stop, i, j, nm, locale);

@@ -20,6 +20,9 @@ QString minor_heading(const QString& name, const QString& size) {
   return StepView::tr("Минор %1 (%2)").arg(name, size);
 }
 QString expansion_heading() { return StepView::tr("Разложение по первому столбцу"); }
+QString rounding_rule() {
+  return StepView::tr("каждое произведение точное, сумма округляется до одинарной точности после каждого слагаемого");
+}
 QString row_group(int row) { return StepView::tr("Строка %1").arg(row); }
 QString cofactors_heading() {
   return StepView::tr(

@@ -25,6 +25,8 @@ QString no_inverse();
 // The lines.
 QString minor_heading(const QString& name, const QString& size);
 QString expansion_heading();
+// How a sum of products is computed, said where such sums begin.
+QString rounding_rule();
 QString row_group(int row);
 QString cofactors_heading();
 QString cofactor_matrix();

@@ -87,8 +87,13 @@ TEST(StepTexts, DeterminantExampleReadsEightPlusOneMinusThree) {
       first_level({Operation::determinant, matrix(3, 3, {2, 0, 1, 1, 3, 2, 1, 1, 2}), {}, {}}, kRu, kGo);
   const StepLine* exp = find(first, QStringLiteral("Разложение"));
   ASSERT_NE(exp, nullptr);
+  EXPECT_TRUE(exp->text.endsWith(
+      QStringLiteral("каждое произведение точное, сумма округляется до одинарной точности после каждого слагаемого")));
   const StepLines terms = open(*exp);
   ASSERT_EQ(terms.size(), 5u);  // the formula, three terms, the sum
+  // The formula reads as a textbook writes the expansion, minors written out.
+  EXPECT_EQ(terms[0].text, QStringLiteral("det A = Σ (−1)ⁱ⁺¹ · aᵢ₁ · det Mᵢ₁ = 2 · |3 2; 1 2| − 1 · |0 1; 1 2| + 1 · "
+                                          "|0 1; 3 2| = 2 · 4 − 1 · (-1) + 1 · (-3) = 6"));
   EXPECT_EQ(terms[1].text, QStringLiteral("i = 1: (+1) · a₁₁ · det M₁₁ = (+1) · 2 · 4 = 8;   s = 0 + 8 = 8"));
   EXPECT_EQ(terms[2].text, QStringLiteral("i = 2: (−1) · a₂₁ · det M₂₁ = (−1) · 1 · (-1) = 1;   s = 8 + 1 = 9"));
   EXPECT_EQ(terms[3].text, QStringLiteral("i = 3: (+1) · a₃₁ · det M₃₁ = (+1) · 1 · (-3) = -3;   s = 9 − 3 = 6"));
@@ -143,6 +148,10 @@ TEST(StepTexts, ProductElementShowsTheSingleRounding) {
   }
   const StepLines first =
       first_level({Operation::product, matrix(1, 2, {1, 97 * 257}), matrix(2, 1, {1, 673}), {}}, kRu, kGo);
+  // Where the sums begin, the rounding rule in words.
+  EXPECT_EQ(find(first, QStringLiteral("C = A · B"))->text,
+            QStringLiteral("C = A · B (1×1): каждое произведение точное, сумма округляется до одинарной точности после "
+                           "каждого слагаемого"));
   EXPECT_EQ(
       open(*find(first, QStringLiteral("c₁₁")))[1].text,
       QStringLiteral("k = 2: a₁₂ · b₂₁ = 24929 · 673 = 1,677722E+07 [16777217];   s = 1 + 1,677722E+07 [16777217] = "

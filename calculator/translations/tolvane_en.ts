@@ -331,6 +331,10 @@
         <comment>the language code of the texts, for the exported HTML</comment>
         <translation>en</translation>
     </message>
+    <message>
+        <source>каждое произведение точное, сумма округляется до одинарной точности после каждого слагаемого</source>
+        <translation>every product is exact; the sum is rounded to single precision after each term</translation>
+    </message>
 </context>
 <context>
     <name>Tolvane</name>
