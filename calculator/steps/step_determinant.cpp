@@ -125,12 +125,21 @@ StepLine textbook_line(const StepMatrix& m, const Expansion& e, const QString& n
     dets_latex += join_latex + latex_number(magnitude) + QStringLiteral(" \\cdot ") +
                   latex_factor(number_text(e.dets[i], locale));
   }
+  // Minors of order 1 are their own determinants ("|8|" would read as an absolute value): then only
+  // the products are written.
+  if (n == 2) {
+    minors.clear();
+    minors_latex.clear();
+  } else {
+    minors += QStringLiteral(" = ");
+    minors_latex += QStringLiteral(" = ");
+  }
   StepLine line;
   line.text =
       QStringLiteral(
-          "det %1 = \u03a3 (\u22121)\u2071\u207a\u00b9 \u00b7 a\u1d62\u2081 \u00b7 det M\u1d62\u2081 = %2 = %3 = %4")
+          "det %1 = \u03a3 (\u22121)\u2071\u207a\u00b9 \u00b7 a\u1d62\u2081 \u00b7 det M\u1d62\u2081 = %2%3 = %4")
           .arg(name, minors, dets, number_text(value, locale));
-  line.latex = QStringLiteral("\\det %1 &= \\sum_{i=1}^{%2} (-1)^{i+1} a_{i1} \\det M_{i1} = %3 = %4 = %5")
+  line.latex = QStringLiteral("\\det %1 &= \\sum_{i=1}^{%2} (-1)^{i+1} a_{i1} \\det M_{i1} = %3%4 = %5")
                    .arg(latex_name)
                    .arg(n)
                    .arg(minors_latex, dets_latex, latex_number(number_text(value, locale)));

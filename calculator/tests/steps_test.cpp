@@ -94,6 +94,10 @@ TEST(StepTexts, DeterminantExampleReadsEightPlusOneMinusThree) {
   // The formula reads as a textbook writes the expansion, minors written out.
   EXPECT_EQ(terms[0].text, QStringLiteral("det A = Σ (−1)ⁱ⁺¹ · aᵢ₁ · det Mᵢ₁ = 2 · |3 2; 1 2| − 1 · |0 1; 1 2| + 1 · "
                                           "|0 1; 3 2| = 2 · 4 − 1 · (-1) + 1 · (-3) = 6"));
+  // At order 2 the minors are single numbers, written once.
+  EXPECT_EQ(
+      determinant_expansion(matrix(2, 2, {1, 2, 7, 8}), QStringLiteral("A"), QStringLiteral("A"), kRu, kGo)[0].text,
+      QStringLiteral("det A = Σ (−1)ⁱ⁺¹ · aᵢ₁ · det Mᵢ₁ = 1 · 8 − 7 · 2 = -6"));
   EXPECT_EQ(terms[1].text, QStringLiteral("i = 1: (+1) · a₁₁ · det M₁₁ = (+1) · 2 · 4 = 8;   s = 0 + 8 = 8"));
   EXPECT_EQ(terms[2].text, QStringLiteral("i = 2: (−1) · a₂₁ · det M₂₁ = (−1) · 1 · (-1) = 1;   s = 8 + 1 = 9"));
   EXPECT_EQ(terms[3].text, QStringLiteral("i = 3: (+1) · a₃₁ · det M₃₁ = (+1) · 1 · (-3) = -3;   s = 9 − 3 = 6"));
