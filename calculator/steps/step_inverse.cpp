@@ -216,9 +216,14 @@ StepLines inverse_first(const StepMatrix& a, const QLocale& locale) {
     return cancel.load() ? StepLines{} : division_lines(*cache, *cf, d, *inverse, ist, locale);
   };
   lines.push_back(div);
+  // The result as a textbook writes it: the adjugate over the determinant.
   if (ist == Status::ok)
-    lines.push_back(
-        matrix_line(QStringLiteral("A\u207b\u00b9 (%1)").arg(size_text(n, n)), QStringLiteral("A^{-1}"), *inverse));
+    lines.push_back(matrix_line(
+        QStringLiteral("A\u207b\u00b9 = (1 / det A) \u00b7 adj A = (1 / %1) \u00b7 adj A (%2)")
+            .arg(number_text(d, locale), size_text(n, n)),
+        QStringLiteral("A^{-1} = \\frac{1}{\\det A} \\operatorname{adj} A = \\frac{1}{%1} \\operatorname{adj} A")
+            .arg(latex_number(number_text(d, locale))),
+        *inverse));
   else lines.push_back(overflow_line(QStringLiteral("A\u207b\u00b9")));
   return lines;
 }

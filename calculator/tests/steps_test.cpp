@@ -286,6 +286,8 @@ TEST(StepTexts, RefusalsSayWhere) {
   EXPECT_EQ(open(*find(inv, QStringLiteral("Деление"))).back().row, 1);  // b(2, 1) is where obrat_matr stops
   EXPECT_TRUE(inv.back().refusal);
 
+  EXPECT_EQ(first_level({Operation::inverse, matrix(2, 2, {4, 7, 2, 6}), {}, {}}, kRu, kGo).back().text,
+            QStringLiteral("A⁻¹ = (1 / det A) · adj A = (1 / 10) · adj A (2×2)"));
   const StepLines none = first_level({Operation::inverse, matrix(2, 2, {1, 2, 2, 4}), {}, {}}, kRu, kGo);
   EXPECT_EQ(none.back().text, QStringLiteral("Обратная матрица не существует"));
 }
