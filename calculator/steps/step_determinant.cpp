@@ -32,6 +32,23 @@ QString minor_latex(const QString& parent, int row) {
   return inner + QStringLiteral(",") + index_latex(row, 1) + QStringLiteral("}");
 }
 
+// The general term of the expansion of the matrix called name, in its own names: "aᵢ₁ · det Mᵢ₁" for
+// A, "(M₂₁)ᵢ₁ · det M₂₁,ᵢ₁" inside det M₂₁, where M₂₁,ᵢ₁ is the minor of element (M₂₁)ᵢ₁ of M₂₁.
+QString general_term(const QString& name) {
+  const QString index = QStringLiteral("\u1d62\u2081");
+  const QString minor = name == QStringLiteral("A") ? QStringLiteral("M") + index : name + QStringLiteral(",") + index;
+  return element_text(name, index) + QStringLiteral(" \u00b7 det ") + minor;
+}
+QString general_term_latex(const QString& latex_name) {
+  QString minor = QStringLiteral("M_{i1}");
+  if (latex_name != QStringLiteral("A")) {
+    minor = latex_name;
+    minor.chop(1);
+    minor += QStringLiteral(",i1}");
+  }
+  return element_latex(latex_name, QStringLiteral("i1")) + QStringLiteral(" \\det ") + minor;
+}
+
 // What the library gives for the n terms of one expansion: each minor (cut by Mij), its sign (zn),
 // and its determinant, with where the cutting or the determinants stopped.
 struct Expansion {
@@ -69,12 +86,14 @@ Expansion expansion_of(const StepMatrix& m) {
 
 StepLine expansion_formula(const QString& name, const QString& latex_name, int n) {
   StepLine head;
-  head.text =
-      QStringLiteral(
-          "det %1 = \u03a3 (\u22121)\u2071\u207a\u00b9 \u00b7 a\u1d62\u2081 \u00b7 det M\u1d62\u2081, i = 1\u2026%2")
-          .arg(name)
-          .arg(n);
-  head.latex = QStringLiteral("\\det %1 &= \\sum_{i=1}^{%2} (-1)^{i+1} a_{i1} \\det M_{i1}").arg(latex_name).arg(n);
+  head.text = QStringLiteral("det %1 = \u03a3 (\u22121)\u2071\u207a\u00b9 \u00b7 %3, i = 1\u2026%2")
+                  .arg(name)
+                  .arg(n)
+                  .arg(general_term(name));
+  head.latex = QStringLiteral("\\det %1 &= \\sum_{i=1}^{%2} (-1)^{i+1} %3")
+                   .arg(latex_name)
+                   .arg(n)
+                   .arg(general_term_latex(latex_name));
   return head;
 }
 
@@ -135,14 +154,13 @@ StepLine textbook_line(const StepMatrix& m, const Expansion& e, const QString& n
     minors_latex += QStringLiteral(" = ");
   }
   StepLine line;
-  line.text =
-      QStringLiteral(
-          "det %1 = \u03a3 (\u22121)\u2071\u207a\u00b9 \u00b7 a\u1d62\u2081 \u00b7 det M\u1d62\u2081 = %2%3 = %4")
-          .arg(name, minors, dets, number_text(value, locale));
-  line.latex = QStringLiteral("\\det %1 &= \\sum_{i=1}^{%2} (-1)^{i+1} a_{i1} \\det M_{i1} = %3%4 = %5")
-                   .arg(latex_name)
-                   .arg(n)
-                   .arg(minors_latex, dets_latex, latex_number(number_text(value, locale)));
+  line.text = QStringLiteral("det %1 = \u03a3 (\u22121)\u2071\u207a\u00b9 \u00b7 %2 = %3%4 = %5")
+                  .arg(name, general_term(name), minors, dets, number_text(value, locale));
+  line.latex =
+      QStringLiteral("\\det %1 &= \\sum_{i=1}^{%2} (-1)^{i+1} %3 = %4%5 = %6")
+          .arg(latex_name)
+          .arg(n)
+          .arg(general_term_latex(latex_name), minors_latex, dets_latex, latex_number(number_text(value, locale)));
   return line;
 }
 
@@ -179,10 +197,11 @@ StepLine term_line(const StepMatrix& m, const Expansion& e, int i, const QString
   StepLine line;
   line.row = i;
   line.col = 0;
-  const QString formula =
-      QStringLiteral("i = %1: %2 \u00b7 a%3 \u00b7 det %4").arg(i + 1).arg(sign, index_text(i + 1, 1), mname);
-  const QString formula_latex =
-      QStringLiteral("%1 \\cdot a_{%2} \\cdot \\det %3").arg(sign_latex, index_latex(i + 1, 1), mlatex);
+  const QString formula = QStringLiteral("i = %1: %2 \u00b7 %3 \u00b7 det %4")
+                              .arg(i + 1)
+                              .arg(sign, element_text(name, index_text(i + 1, 1)), mname);
+  const QString formula_latex = QStringLiteral("%1 \\cdot %2 \\cdot \\det %3")
+                                    .arg(sign_latex, element_latex(latex_name, index_latex(i + 1, 1)), mlatex);
   if (det_status != Status::ok) {
     line = overflow_line(formula + QStringLiteral(", det ") + mname);
   } else {

@@ -107,6 +107,9 @@ TEST(StepTexts, DeterminantExampleReadsEightPlusOneMinusThree) {
   ASSERT_EQ(minor.size(), 2u);
   EXPECT_EQ(*minor[0].matrix, matrix(2, 2, {0, 1, 1, 2}));
   const StepLines sub = open(minor[1]);
+  // Inside det M₂₁ the elements are M₂₁'s, and the general term says how its minors are named.
+  EXPECT_EQ(sub[0].text, QStringLiteral("det M₂₁ = Σ (−1)ⁱ⁺¹ · (M₂₁)ᵢ₁ · det M₂₁,ᵢ₁ = 0 · 2 − 1 · 1 = -1"));
+  EXPECT_EQ(sub[1].text, QStringLiteral("i = 1: (+1) · (M₂₁)₁₁ · det M₂₁,₁₁ = (+1) · 0 · 2 = 0;   s = 0 + 0 = 0"));
   EXPECT_EQ(sub.back().text, QStringLiteral("det M₂₁ = 0 − 1 = -1"));
   const StepLines last = open(sub[1]);
   EXPECT_EQ(last[1].text, QStringLiteral("det M₂₁,₁₁ = 2"));
