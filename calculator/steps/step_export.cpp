@@ -80,14 +80,15 @@ QString comment(const QString& text) {
 void latex_lines(const std::vector<ExportNode>& lines, int depth, const QLocale& locale, QStringList& out) {
   for (const ExportNode& l : lines) {
     out << comment((l.closed ? QStringLiteral("[+] ") : QString()) + l.text);
+    // Every row starts in the one left-aligned column, indented by its level as in the outline: rows
+    // aligned at their "=" would hide which line belongs to which.
     QString row = l.latex;
+    row.replace(QStringLiteral("&="), QStringLiteral("="));
     if (l.matrix)
-      row = (row.isEmpty() ? QStringLiteral("M") : row) + QStringLiteral(" &= ") + bmatrix(*l.matrix, locale);
-    if (!row.isEmpty()) {
-      if (!row.contains(u'&')) row = QStringLiteral("& ") + row;
-      out << (depth > 0 ? QStringLiteral("\\hspace{%1em} ").arg(depth * 1.5) : QString()) + row +
+      row = (row.isEmpty() ? QStringLiteral("M") : row) + QStringLiteral(" = ") + bmatrix(*l.matrix, locale);
+    if (!row.isEmpty())
+      out << QStringLiteral("& ") + (depth > 0 ? QStringLiteral("\\hspace{%1em} ").arg(depth * 1.5) : QString()) + row +
                  QStringLiteral(" \\\\");
-    }
     latex_lines(l.children, depth + 1, locale, out);
   }
 }

@@ -526,6 +526,16 @@ TEST(StepExport, LatexCompilesWithPdflatex) {
     }
 }
 
+// The LaTeX rows stand in one left-aligned column, each indented by its level in the outline.
+TEST(StepExport, LatexIndentsEachLevel) {
+  const QString latex =
+      export_latex(example_document(Operation::determinant, matrix(2, 2, {10, -2.5f, 3, 4}), 2), kRu);
+  EXPECT_TRUE(latex.contains(QStringLiteral("\n& A = \\begin{bmatrix} 10 & -2{,}5 \\\\ 3 & 4 \\end{bmatrix} \\\\\n")))
+      << latex.toStdString();
+  EXPECT_TRUE(latex.contains(QStringLiteral("\n& \\hspace{1.5em} \\det A = 40 + 7{,}5 = 47{,}5 \\\\\n")));
+  EXPECT_TRUE(latex.contains(QStringLiteral("\n& \\hspace{3em} \\det M_{11} = 4 \\\\\n")));
+}
+
 TEST(StepExport, HtmlIsWellFormedWithMatrixTables) {
   const ExportDocument doc = example_document(Operation::inverse, matrix(2, 2, {1, 2, 3, 4}), 9);
   const QString html = export_html(doc, kRu);
