@@ -91,6 +91,9 @@ QString rows_shown(int shown, int rows) {
   return StepView::tr("\u22ee (показано %1 из %2 строк)").arg(shown).arg(rows);
 }
 
+QString rows_read(int shown, int rows) { return StepView::tr("показаны %1 строк из %2").arg(shown).arg(rows); }
+QString columns_read(int shown, int cols) { return StepView::tr("показаны %1 столбцов из %2").arg(shown).arg(cols); }
+
 QString closed_lines(int count) {
   return StepView::tr("Не раскрыто строк: %1 (отмечены \u25b8); раскройте их в окне, чтобы они вошли сюда.").arg(count);
 }

@@ -69,6 +69,9 @@ QString not_saved(const QString& why);
 QString matrix_row(int row, const QString& cells);
 QString matrix_size(int rows, int cols);
 QString rows_shown(int shown, int rows);
+// What a screen reader is told of a matrix read in part.
+QString rows_read(int shown, int rows);
+QString columns_read(int shown, int cols);
 
 // The exports.
 QString closed_lines(int count);

@@ -39,7 +39,11 @@ QString matrix_accessible_text(const StepMatrix& m, const QLocale& locale) {
     for (int c = 0; c < std::min(m.cols, kShownCols); ++c) cells << cell_text(m.at(r, c), locale);
     rows << wording::matrix_row(r + 1, cells.join(QStringLiteral("; ")));
   }
-  return wording::matrix_size(m.rows, m.cols) + rows.join(QStringLiteral(". "));
+  QStringList part;
+  if (m.rows > kShownRows) part << wording::rows_read(kShownRows, m.rows);
+  if (m.cols > kShownCols) part << wording::columns_read(kShownCols, m.cols);
+  const QString read = part.isEmpty() ? QString() : QStringLiteral(". ") + part.join(QStringLiteral(", "));
+  return wording::matrix_size(m.rows, m.cols) + rows.join(QStringLiteral(". ")) + read;
 }
 
 }  // namespace
@@ -218,6 +222,10 @@ bool StepTreeModel::canFetchMore(const QModelIndex& parent) const {
 }
 
 void StepTreeModel::fetchMore(const QModelIndex& parent) { open(parent); }
+
+// The outline has no column header to read: the view hides it, and a screen reader would otherwise
+// announce Qt's default section number "1" with every line.
+QVariant StepTreeModel::headerData(int, Qt::Orientation, int) const { return {}; }
 
 QVariant StepTreeModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid()) return {};

@@ -528,8 +528,7 @@ TEST(StepExport, LatexCompilesWithPdflatex) {
 
 // The LaTeX rows stand in one left-aligned column, each indented by its level in the outline.
 TEST(StepExport, LatexIndentsEachLevel) {
-  const QString latex =
-      export_latex(example_document(Operation::determinant, matrix(2, 2, {10, -2.5f, 3, 4}), 2), kRu);
+  const QString latex = export_latex(example_document(Operation::determinant, matrix(2, 2, {10, -2.5f, 3, 4}), 2), kRu);
   EXPECT_TRUE(latex.contains(QStringLiteral("\n& A = \\begin{bmatrix} 10 & -2{,}5 \\\\ 3 & 4 \\end{bmatrix} \\\\\n")))
       << latex.toStdString();
   EXPECT_TRUE(latex.contains(QStringLiteral("\n& \\hspace{1.5em} \\det A = 40 + 7{,}5 = 47{,}5 \\\\\n")));
@@ -603,6 +602,8 @@ TEST(StepWindowTest, OpensTheDeterminantExpansionAndMarksStaleSteps) {
             QStringLiteral("Минор M₂₁ (2×2). матрица 2 на 2. строка 1: 0; 1. строка 2: 1; 2"));
   QTest::keyClick(w->tree(), Qt::Key_Return);
   EXPECT_EQ(w->model()->rowCount(term), 0);
+  // The hidden header gives no column name to read.
+  EXPECT_FALSE(w->model()->headerData(0, Qt::Horizontal).isValid());
 
   mark_steps_stale(&main);
   EXPECT_TRUE(w->stale());
@@ -648,6 +649,12 @@ TEST(StepWindowTest, LargeCasesNeverBlockAndFocusFindsTheElement) {
   show_steps({Operation::determinant, random_matrix(g, 25, 25), {}, {}}, &main);
   for (int waited = 0; waited < 5000 && w->model()->rowCount() != 2; waited += 10) QTest::qWait(10);
   ASSERT_EQ(w->model()->rowCount(), 2);
+  // A screen reader hears that the matrix is read in part.
+  EXPECT_TRUE(w->model()
+                  ->index(0, 0)
+                  .data(Qt::AccessibleTextRole)
+                  .toString()
+                  .endsWith(QStringLiteral(". показаны 10 строк из 25, показаны 10 столбцов из 25")));
   const QModelIndex exp = w->model()->index(1, 0);
   EXPECT_TRUE(w->model()->index(0, 0, exp).data(StepTreeModel::ComputingRole).toBool());
   w->close();

@@ -335,6 +335,14 @@
         <source>каждое произведение точное, сумма округляется до одинарной точности после каждого слагаемого</source>
         <translation>every product is exact; the sum is rounded to single precision after each term</translation>
     </message>
+    <message>
+        <source>показаны %1 строк из %2</source>
+        <translation>showing %1 of %2 rows</translation>
+    </message>
+    <message>
+        <source>показаны %1 столбцов из %2</source>
+        <translation>showing %1 of %2 columns</translation>
+    </message>
 </context>
 <context>
     <name>Tolvane</name>
