@@ -150,6 +150,23 @@ void Form1::install_steps() {
     return true;
   }));
 
+  // A double click on the determinant's value opens the steps of the press that shows it, as a
+  // result cell does (marked as those of an earlier press after a refused one).
+  for (QWidget* owner : {static_cast<QWidget*>(FrameDet), static_cast<QWidget*>(LabelDet)}) {
+    owner->installEventFilter(new EventHook(owner, [this](QEvent* event) {
+      if (event->type() != QEvent::MouseButtonDblClick) return false;
+      if (static_cast<const QMouseEvent*>(event)->button() != Qt::LeftButton) return false;
+      platform::fire(std::function<void()>([this] {
+        const bool earlier = last_press_.refusal != PressRecord::Refusal::none;
+        const PressRecord& press = earlier ? shown_press_ : last_press_;
+        if (press.shown != PressRecord::Shown::determinant) return;
+        steps::show_steps(step_input(press), form_.get(), std::nullopt, step_place());
+        if (earlier || changed_since_press_) steps::mark_steps_stale(form_.get());
+      }));
+      return true;
+    }));
+  }
+
   menus_->add_result_entry(
       texts::steps_entry(), [this] { open_steps(); }, [this] { return steps_available(); }, kStepsKey);
 

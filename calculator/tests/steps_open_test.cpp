@@ -46,6 +46,14 @@ class StepsOpenTest : public WindowFixture {
   }
 };
 
+TEST_F(StepsOpenTest, ADoubleClickOnTheDeterminantOpensItsSteps) {
+  determinantExample();
+  QTest::mouseDClick(label("LabelDet"), Qt::LeftButton);
+  ASSERT_TRUE(open());
+  EXPECT_TRUE(steps().contains(QStringLiteral("det A = 8 + 1 − 3 = 6")));
+  EXPECT_FALSE(view()->stale());
+}
+
 TEST_F(StepsOpenTest, NothingOpensBeforeThePress) {
   press(Qt::Key_F9);
   form().open_steps(std::pair{0, 0});
