@@ -36,7 +36,8 @@ QString subject_of(const StepInput& in) {
 }  // namespace
 
 StepWindow::StepWindow(QWidget* parent, WindowPlace place)
-    : QWidget(parent, Qt::Window),
+    // A tool window of the main window, as a find dialog is: it stays above it while both are open.
+    : QWidget(parent, parent ? Qt::Tool : Qt::Window),
       model_(new StepTreeModel(this)),
       tree_(new QTreeView(this)),
       place_(std::move(place)) {

@@ -574,6 +574,7 @@ TEST(StepWindowTest, OpensTheDeterminantExpansionAndMarksStaleSteps) {
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(w->windowTitle(), QStringLiteral("Ход решения"));
   EXPECT_TRUE(w->isWindow());
+  EXPECT_EQ(w->windowType(), Qt::Tool);  // kept above the window it belongs to
   ASSERT_TRUE(w->model()->wait_idle(5000));
   const QModelIndex exp = w->model()->index(1, 0);
   EXPECT_TRUE(w->tree()->isExpanded(exp));
