@@ -76,7 +76,7 @@ QString number_text(float value, const QLocale& locale) {
   return with_full_digits(platform::float_to_text(value, locale), value, true, full_digits(value, locale), locale);
 }
 
-QString cell_text(float value, const QLocale& locale) { return platform::float_to_text(value, locale); }
+QString cell_text(float value, const QLocale& locale) { return number_text(value, locale); }
 
 QString latex_number(QString t) {
   // The decimal commas first, so that the thin space before the full digits keeps its own comma.

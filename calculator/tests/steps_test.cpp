@@ -155,6 +155,9 @@ TEST(StepTexts, ProductElementShowsTheSingleRounding) {
   }
   const StepLines first =
       first_level({Operation::product, matrix(1, 2, {1, 97 * 257}), matrix(2, 1, {1, 673}), {}}, kRu, kGo);
+  // The matrix C carries the full digits its element's line shows.
+  EXPECT_TRUE(export_text({QStringLiteral("Ход решения"), opened(first, 0)}, kRu)
+                  .contains(QStringLiteral("    [ 1,677722E+07 [16777218] ]\n")));
   // Where the sums begin, the rounding rule in words.
   EXPECT_EQ(find(first, QStringLiteral("C = A · B"))->text,
             QStringLiteral("C = A · B (1×1): каждое произведение точное, сумма округляется до одинарной точности после "
