@@ -203,7 +203,7 @@ StepLine term_line(const StepMatrix& m, const Expansion& e, int i, const QString
   const QString formula_latex = QStringLiteral("%1 \\cdot %2 \\cdot \\det %3")
                                     .arg(sign_latex, element_latex(latex_name, index_latex(i + 1, 1)), mlatex);
   if (det_status != Status::ok) {
-    line = overflow_line(formula + QStringLiteral(", det ") + mname);
+    line = overflow_line(formula);  // the formula ends on the determinant that left the range
   } else {
     const double term = static_cast<double>(element) * static_cast<double>(z) * static_cast<double>(d);
     const float before = s;

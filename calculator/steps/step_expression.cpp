@@ -16,7 +16,9 @@ QString expression_fault(const QString& expression) {
   int depth = 0;
   for (int p = 0; p < expression.size(); ++p) {
     const QChar c = expression[p].toUpper();
-    const QString where = wording::character_at(p + 1, expression[p]);
+    // A blank is named: between guillemets it would be all but invisible.
+    const QString where =
+        expression[p] == u' ' ? wording::blank_at(p + 1) : wording::character_at(p + 1, expression[p]);
     const bool operand = c == u'A' || c == u'B';
     const bool op = c == u'+' || c == u'-' || c == u'*';
     if (!operand && !op && c != u'(' && c != u')') return wording::unknown_character(where);

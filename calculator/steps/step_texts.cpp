@@ -59,6 +59,7 @@ QString expression_too_long(int length) { return StepView::tr("выражени�
 QString character_at(int position, const QString& character) {
   return StepView::tr("знак %1 «%2»").arg(position).arg(character);
 }
+QString blank_at(int position) { return StepView::tr("знак %1 (пробел)").arg(position); }
 QString unknown_character(const QString& where) { return StepView::tr("неизвестный знак: %1").arg(where); }
 QString operator_without_operand(const QString& where) { return StepView::tr("оператор без операнда: %1").arg(where); }
 QString empty_brackets(const QString& where) {

@@ -45,6 +45,7 @@ QString result_heading(const QString& name, const QString& size);
 QString empty_expression();
 QString expression_too_long(int length);
 QString character_at(int position, const QString& character);
+QString blank_at(int position);
 QString unknown_character(const QString& where);
 QString operator_without_operand(const QString& where);
 QString empty_brackets(const QString& where);

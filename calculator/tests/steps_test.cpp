@@ -246,6 +246,12 @@ TEST(StepTexts, RefusalsSayWhere) {
   EXPECT_TRUE(det[1].refusal);
   EXPECT_TRUE(det[1].text.endsWith(QStringLiteral("Переполнение!")));
 
+  // A minor whose determinant leaves the range is named once, where the formula ends on it.
+  const StepLines minor_overflow = determinant_expansion(matrix(3, 3, {1, 0, 0, 0, 1e20f, 0, 0, 0, 1e20f}),
+                                                         QStringLiteral("A"), QStringLiteral("A"), kRu, kGo);
+  EXPECT_EQ(minor_overflow.back().text, QStringLiteral("i = 1: (+1) · a₁₁ · det M₁₁: Переполнение!"));
+  EXPECT_TRUE(minor_overflow.back().refusal);
+
   const StepLines chain = first_level(
       {Operation::expression, matrix(1, 1, {1e20f}), matrix(1, 1, {1e20f}), QStringLiteral("A*B")}, kRu, kGo);
   EXPECT_TRUE(chain.back().refusal);
@@ -261,7 +267,7 @@ TEST(StepTexts, RefusalsSayWhere) {
       {"A)", "непарная закрывающая скобка: знак 2"},
       {"(A", "незакрытая скобка"},
       {"A+C", "неизвестный знак: знак 3 «C»"},
-      {"A + B", "неизвестный знак: знак 2 « »"},
+      {"A + B", "неизвестный знак: знак 2 (пробел)"},
       {"AB", "два операнда подряд"},
       {"()", "скобка без содержимого"},
   };

@@ -343,6 +343,10 @@
         <source>показаны %1 столбцов из %2</source>
         <translation>showing %1 of %2 columns</translation>
     </message>
+    <message>
+        <source>знак %1 (пробел)</source>
+        <translation>character %1 (a blank)</translation>
+    </message>
 </context>
 <context>
     <name>Tolvane</name>
