@@ -23,6 +23,18 @@ void StepDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
   QStyleOptionViewItem opt = option;
   initStyleOption(&opt, index);
   if (index.data(StepTreeModel::RefusalRole).toBool()) opt.palette.setColor(QPalette::Text, QColor(176, 0, 0));
+  // A selected line: the palette's highlight under its highlighted-text colour, drawn here for every
+  // style; some styles draw a light selection of their own under dark text, which the matrix cells,
+  // drawn here, would not match.
+  const bool selected = opt.state & QStyle::State_Selected;
+  if (selected) {
+    const QPalette::ColorGroup group = !(opt.state & QStyle::State_Enabled) ? QPalette::Disabled
+                                       : (opt.state & QStyle::State_Active) ? QPalette::Active
+                                                                            : QPalette::Inactive;
+    painter->fillRect(opt.rect, opt.palette.brush(group, QPalette::Highlight));
+    opt.palette.setColor(group, QPalette::Text, opt.palette.color(group, QPalette::HighlightedText));
+    opt.state &= ~QStyle::State_Selected;
+  }
   if (!m) {
     QStyledItemDelegate::paint(painter, opt, index);
     return;
@@ -37,7 +49,6 @@ void StepDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
   opt.widget->style()->drawControl(QStyle::CE_ItemViewItem, &back, painter, opt.widget);
   QStyledItemDelegate::paint(painter, head, index);
   painter->save();
-  const bool selected = opt.state & QStyle::State_Selected;
   painter->setPen(opt.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
   const QLocale locale;
   const int rows = std::min(m->rows, kShownRows), cols = std::min(m->cols, kShownCols);
