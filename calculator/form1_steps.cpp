@@ -1,6 +1,7 @@
 // The step view "Ход решения" of the window: what it is handed of the last press, how it is opened
 // (F9, a double click on a result cell, the menus of the result grid and the determinant panel) and
 // how an open one learns that the inputs have changed since.
+#include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QEvent>
@@ -67,6 +68,20 @@ steps::StepInput step_input(const PressRecord& press) {
   return input;
 }
 
+// Opens the step view of press over window. Its text is in the window's own font family (at the
+// desktop's size, not bold), which has the subscript digits and the minus sign wherever the program
+// runs; the desktop's default face may lack them.
+void show_press(const PressRecord& press, QWidget* window, const QFont& window_font,
+                std::optional<std::pair<int, int>> focus) {
+  steps::show_steps(step_input(press), window, focus, step_place());
+  if (auto* view = window->findChild<steps::StepWindow*>(QString(), Qt::FindDirectChildrenOnly)) {
+    QFont font = window_font;
+    font.setBold(false);
+    font.setPointSizeF(QApplication::font().pointSizeF());
+    view->setFont(font);
+  }
+}
+
 // Runs a function for the events a test of it accepts; the events it takes go no further.
 class EventHook : public QObject {
  public:
@@ -99,7 +114,7 @@ bool Form1::steps_available() const {
 
 void Form1::open_steps(std::optional<std::pair<int, int>> focus) {
   if (!steps_available()) return;
-  steps::show_steps(step_input(last_press_), form_.get(), focus, step_place());
+  show_press(last_press_, form_.get(), LabelDet->font(), focus);
   if (changed_since_press_) steps::mark_steps_stale(form_.get());
 }
 
@@ -107,7 +122,7 @@ void Form1::open_steps_at(std::pair<int, int> element) {
   const bool earlier = last_press_.refusal != PressRecord::Refusal::none;
   const PressRecord& press = earlier ? shown_press_ : last_press_;
   if (press.shown != PressRecord::Shown::matrix) return;
-  steps::show_steps(step_input(press), form_.get(), element, step_place());
+  show_press(press, form_.get(), LabelDet->font(), element);
   if (earlier || changed_since_press_) steps::mark_steps_stale(form_.get());
 }
 
@@ -160,7 +175,7 @@ void Form1::install_steps() {
         const bool earlier = last_press_.refusal != PressRecord::Refusal::none;
         const PressRecord& press = earlier ? shown_press_ : last_press_;
         if (press.shown != PressRecord::Shown::determinant) return;
-        steps::show_steps(step_input(press), form_.get(), std::nullopt, step_place());
+        show_press(press, form_.get(), LabelDet->font(), std::nullopt);
         if (earlier || changed_since_press_) steps::mark_steps_stale(form_.get());
       }));
       return true;
