@@ -159,6 +159,14 @@ StepLine overflow_line(const QString& what) {
 }
 
 void mark_overflow(StepLine& line) {
+  // A value that left the range ends the line in words, not as "inf".
+  for (const QString& infinite : {QStringLiteral(" = inf"), QStringLiteral(" = -inf")})
+    if (line.text.endsWith(infinite)) {
+      line.text.chop(infinite.size());
+      line.text += QStringLiteral(": ") + wording::overflow();
+      line.refusal = true;
+      return;
+    }
   line.text += QStringLiteral("   ") + wording::overflow();
   line.refusal = true;
 }

@@ -237,8 +237,8 @@ TEST(StepTexts, RefusalsSayWhere) {
   const StepLine* bad = find(sum, QStringLiteral("c₁₂"));
   ASSERT_NE(bad, nullptr);
   EXPECT_TRUE(bad->refusal);
-  EXPECT_TRUE(bad->text.endsWith(QStringLiteral("= inf   Переполнение!"))) << bad->text.toStdString();
-  EXPECT_EQ(find(sum, QStringLiteral("c₁₃")), nullptr);  // the library stops there
+  EXPECT_EQ(bad->text, QStringLiteral("c₁₂ = a₁₂ + b₁₂ = 3E+38 + 3E+38: Переполнение!"));  // in words, no "inf"
+  EXPECT_EQ(find(sum, QStringLiteral("c₁₃")), nullptr);                                    // the library stops there
 
   const StepLines det =
       open(first_level({Operation::determinant, matrix(2, 2, {3e38f, -3e38f, 3e38f, 3e38f}), {}, {}}, kRu, kGo)[1]);
