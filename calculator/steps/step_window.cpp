@@ -131,7 +131,10 @@ void StepWindow::level_ready(const QModelIndex& parent) {
         tree_->setCurrentIndex(i);
         reveal_ = i;
         if (l->children) tree_->expand(i);
-        QTimer::singleShot(0, this, [this] { reveal(); });
+        QTimer::singleShot(0, this, [this] {
+          reveal();
+          if (reveal_.isValid() && !model_->line(reveal_)->children) reveal_ = QPersistentModelIndex();
+        });
         focus_.reset();
         return;
       }
