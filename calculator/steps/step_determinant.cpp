@@ -130,8 +130,8 @@ StepLine textbook_line(const StepMatrix& m, const Expansion& e, const QString& n
     const float coefficient = static_cast<float>(e.signs[i]) * m.at(i, 0);
     const bool negative = std::signbit(coefficient) && coefficient != 0.0f;
     const QString magnitude = number_text(std::fabs(coefficient), locale);
-    const QString join = i == 0 ? (negative ? QStringLiteral("-") : QString())
-                                : (negative ? QStringLiteral(" \u2212 ") : QStringLiteral(" + "));
+    const QString join =
+        i == 0 ? (negative ? kMinus : QString()) : (negative ? QStringLiteral(" \u2212 ") : QStringLiteral(" + "));
     const QString join_latex = i == 0 ? (negative ? QStringLiteral("-") : QString())
                                       : (negative ? QStringLiteral(" - ") : QStringLiteral(" + "));
     const QString mname = minor_name(name, i + 1);

@@ -70,15 +70,21 @@ QString seven_digits(double value, const QLocale& locale) {
   return out;
 }
 
+// The one minus sign of the step view's texts, also in an exponent: U+2212, not the hyphen that the
+// window's grids write.
+QString with_minus_signs(QString t) { return t.replace(u'-', QChar(0x2212)); }
+
 }  // namespace
 
 QString number_text(float value, const QLocale& locale) {
-  return with_full_digits(platform::float_to_text(value, locale), value, true, full_digits(value, locale), locale);
+  return with_minus_signs(
+      with_full_digits(platform::float_to_text(value, locale), value, true, full_digits(value, locale), locale));
 }
 
 QString cell_text(float value, const QLocale& locale) { return number_text(value, locale); }
 
 QString latex_number(QString t) {
+  t.replace(QChar(0x2212), u'-');  // in math mode the hyphen is the minus sign
   // The decimal commas first, so that the thin space before the full digits keeps its own comma.
   t.replace(QStringLiteral(","), QStringLiteral("{,}"));
   t.replace(QStringLiteral(" ["), QStringLiteral("\\,["));
@@ -94,7 +100,8 @@ QString exact_text(double value, const QLocale& locale) {
   if (!std::isfinite(value) || static_cast<double>(f) == value) return number_text(f, locale);
   // The seven digits of the value itself, not of the float it rounds to: they are the rounding of
   // the full digits beside them.
-  return with_full_digits(seven_digits(value, locale), value, false, full_digits(value, locale), locale);
+  return with_minus_signs(
+      with_full_digits(seven_digits(value, locale), value, false, full_digits(value, locale), locale));
 }
 
 namespace parts {
@@ -119,9 +126,9 @@ QString index_latex(int r, int c) {
 
 QString size_text(int r, int c) { return QStringLiteral("%1\u00d7%2").arg(r).arg(c); }
 
-QString factor(const QString& t) { return t.startsWith(u'-') ? QStringLiteral("(") + t + QStringLiteral(")") : t; }
+QString factor(const QString& t) { return t.startsWith(kMinus) ? QStringLiteral("(") + t + QStringLiteral(")") : t; }
 QString latex_factor(const QString& t) {
-  return t.startsWith(u'-') ? QStringLiteral("(") + latex_number(t) + QStringLiteral(")") : latex_number(t);
+  return t.startsWith(kMinus) ? QStringLiteral("(") + latex_number(t) + QStringLiteral(")") : latex_number(t);
 }
 
 FlatMatrix flat(const StepMatrix& m) {
@@ -160,7 +167,7 @@ StepLine overflow_line(const QString& what) {
 
 void mark_overflow(StepLine& line) {
   // A value that left the range ends the line in words, not as "inf".
-  for (const QString& infinite : {QStringLiteral(" = inf"), QStringLiteral(" = -inf")})
+  for (const QString& infinite : {QStringLiteral(" = inf"), QStringLiteral(" = \u2212inf")})
     if (line.text.endsWith(infinite)) {
       line.text.chop(infinite.size());
       line.text += QStringLiteral(": ") + wording::overflow();

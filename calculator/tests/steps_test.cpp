@@ -93,14 +93,14 @@ TEST(StepTexts, DeterminantExampleReadsEightPlusOneMinusThree) {
   ASSERT_EQ(terms.size(), 5u);  // the formula, three terms, the sum
   // The formula reads as a textbook writes the expansion, minors written out.
   EXPECT_EQ(terms[0].text, QStringLiteral("det A = Σ (−1)ⁱ⁺¹ · aᵢ₁ · det Mᵢ₁ = 2 · |3 2; 1 2| − 1 · |0 1; 1 2| + 1 · "
-                                          "|0 1; 3 2| = 2 · 4 − 1 · (-1) + 1 · (-3) = 6"));
+                                          "|0 1; 3 2| = 2 · 4 − 1 · (−1) + 1 · (−3) = 6"));
   // At order 2 the minors are single numbers, written once.
   EXPECT_EQ(
       determinant_expansion(matrix(2, 2, {1, 2, 7, 8}), QStringLiteral("A"), QStringLiteral("A"), kRu, kGo)[0].text,
-      QStringLiteral("det A = Σ (−1)ⁱ⁺¹ · aᵢ₁ · det Mᵢ₁ = 1 · 8 − 7 · 2 = -6"));
+      QStringLiteral("det A = Σ (−1)ⁱ⁺¹ · aᵢ₁ · det Mᵢ₁ = 1 · 8 − 7 · 2 = −6"));
   EXPECT_EQ(terms[1].text, QStringLiteral("i = 1: (+1) · a₁₁ · det M₁₁ = (+1) · 2 · 4 = 8;   s = 0 + 8 = 8"));
-  EXPECT_EQ(terms[2].text, QStringLiteral("i = 2: (−1) · a₂₁ · det M₂₁ = (−1) · 1 · (-1) = 1;   s = 8 + 1 = 9"));
-  EXPECT_EQ(terms[3].text, QStringLiteral("i = 3: (+1) · a₃₁ · det M₃₁ = (+1) · 1 · (-3) = -3;   s = 9 − 3 = 6"));
+  EXPECT_EQ(terms[2].text, QStringLiteral("i = 2: (−1) · a₂₁ · det M₂₁ = (−1) · 1 · (−1) = 1;   s = 8 + 1 = 9"));
+  EXPECT_EQ(terms[3].text, QStringLiteral("i = 3: (+1) · a₃₁ · det M₃₁ = (+1) · 1 · (−3) = −3;   s = 9 − 3 = 6"));
   EXPECT_EQ(terms.back().text, QStringLiteral("det A = 8 + 1 − 3 = 6"));
   // The minor opens as a matrix and into its own expansion, down to order 1.
   const StepLines minor = open(terms[2]);
@@ -108,9 +108,9 @@ TEST(StepTexts, DeterminantExampleReadsEightPlusOneMinusThree) {
   EXPECT_EQ(*minor[0].matrix, matrix(2, 2, {0, 1, 1, 2}));
   const StepLines sub = open(minor[1]);
   // Inside det M₂₁ the elements are M₂₁'s, and the general term says how its minors are named.
-  EXPECT_EQ(sub[0].text, QStringLiteral("det M₂₁ = Σ (−1)ⁱ⁺¹ · (M₂₁)ᵢ₁ · det M₂₁,ᵢ₁ = 0 · 2 − 1 · 1 = -1"));
+  EXPECT_EQ(sub[0].text, QStringLiteral("det M₂₁ = Σ (−1)ⁱ⁺¹ · (M₂₁)ᵢ₁ · det M₂₁,ᵢ₁ = 0 · 2 − 1 · 1 = −1"));
   EXPECT_EQ(sub[1].text, QStringLiteral("i = 1: (+1) · (M₂₁)₁₁ · det M₂₁,₁₁ = (+1) · 0 · 2 = 0;   s = 0 + 0 = 0"));
-  EXPECT_EQ(sub.back().text, QStringLiteral("det M₂₁ = 0 − 1 = -1"));
+  EXPECT_EQ(sub.back().text, QStringLiteral("det M₂₁ = 0 − 1 = −1"));
   const StepLines last = open(sub[1]);
   EXPECT_EQ(last[1].text, QStringLiteral("det M₂₁,₁₁ = 2"));
   EXPECT_FALSE(last[1].children);
@@ -139,7 +139,7 @@ TEST(StepTexts, ProductElementShowsTheSingleRounding) {
   };
   const Case cases[] = {
       {{1, 97 * 257}, {1, 673}, QStringLiteral("16777217"), 16777218.0f},      // 2^24 + 1 added to 1, rounded once
-      {{4096, 1, -4096}, {4096, 1, 4096}, QStringLiteral("-16777216"), 0.0f},  // 2^24 + 1 rounded to 2^24 first
+      {{4096, 1, -4096}, {4096, 1, 4096}, QStringLiteral("−16777216"), 0.0f},  // 2^24 + 1 rounded to 2^24 first
   };
   for (const Case& c : cases) {
     const int k = static_cast<int>(c.a.size());
@@ -181,13 +181,13 @@ TEST(StepTexts, ExpressionElementsCarryTheirMatrixName) {
   };
   const Case cases[] = {
       // A+B*A-B: R₁ = B · A, R₂ = A + R₁, R₃ = R₂ − B.
-      {"A+B*A-B", 1, "(R₁)₁₁", 1, "k = 2: b₁₂ · a₂₁ = -1 · 3 = -3;   s = 0 − 3 = -3",
+      {"A+B*A-B", 1, "(R₁)₁₁", 1, "k = 2: b₁₂ · a₂₁ = −1 · 3 = −3;   s = 0 − 3 = −3",
        "b_{12} a_{21} &= -1 \\cdot 3 = -3, \\quad s = -3"},
-      {"A+B*A-B", 1, "(R₁)₁₁", -1, "(R₁)₁₁ = Σₖ b₁ₖ · aₖ₁ = -3", "(R_{1})_{11} &= \\sum_{k} b_{1k} a_{k1} = -3"},
-      {"A+B*A-B", 2, "(R₂)₁₁", -1, "(R₂)₁₁ = a₁₁ + (R₁)₁₁ = 1 + (-3) = -2", "(R_{2})_{11} &= 1 + (-3) = -2"},
+      {"A+B*A-B", 1, "(R₁)₁₁", -1, "(R₁)₁₁ = Σₖ b₁ₖ · aₖ₁ = −3", "(R_{1})_{11} &= \\sum_{k} b_{1k} a_{k1} = -3"},
+      {"A+B*A-B", 2, "(R₂)₁₁", -1, "(R₂)₁₁ = a₁₁ + (R₁)₁₁ = 1 + (−3) = −2", "(R_{2})_{11} &= 1 + (-3) = -2"},
       {"A+B*A-B", 3, "(R₃)₂₁", -1, "(R₃)₂₁ = (R₂)₂₁ − b₂₁ = 14 − 5 = 9", "(R_{3})_{21} &= 14 - 5 = 9"},
       // a*(b-a): R₁ = B − A, R₂ = A · R₁.
-      {"a*(b-a)", 2, "(R₂)₁₁", 0, "k = 1: a₁₁ · (R₁)₁₁ = 1 · (-1) = -1;   s = 0 − 1 = -1",
+      {"a*(b-a)", 2, "(R₂)₁₁", 0, "k = 1: a₁₁ · (R₁)₁₁ = 1 · (−1) = −1;   s = 0 − 1 = −1",
        "a_{11} (R_{1})_{11} &= 1 \\cdot (-1) = -1, \\quad s = -1"},
   };
   for (const Case& c : cases) {
@@ -211,7 +211,7 @@ TEST(StepTexts, SevenDigitsAreTheRoundingOfTheBracketedValue) {
       {22098555518592.0, kRu, "2,209856E+13 [22098555518592]"},
       {8.827559334306684e29, kRu, "8,827559E+29 [8,827559334306684E+29]"},
       {32767.0 * 32736.0, en, "1.072661E+09 [1072660512]"},
-      {-1.23456789e-5, en, "-1.234568E-05 [-1.23456789E-05]"},
+      {-1.23456789e-5, en, "−1.234568E−05 [−1.23456789E−05]"},
       {16777217.0, kRu, "1,677722E+07 [16777217]"},
       {0.5, kRu, "0,5"},
   };
@@ -475,7 +475,7 @@ ExportDocument example_document(Operation op, StepMatrix a, int depth) {
 TEST(StepExport, TextAlignsMatricesAndNamesWhatIsClosed) {
   const ExportDocument doc = example_document(Operation::determinant, matrix(2, 2, {10, -2.5f, 3, 4}), 1);
   const QString text = export_text(doc, kRu);
-  EXPECT_TRUE(text.contains(QStringLiteral("    ⎡ 10  -2,5 ⎤\n    ⎣  3     4 ⎦\n"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("    ⎡ 10  −2,5 ⎤\n    ⎣  3     4 ⎦\n"))) << text.toStdString();
   EXPECT_TRUE(text.contains(QStringLiteral("  det A = 40 + 7,5 = 47,5\n")));
   EXPECT_TRUE(text.contains(QStringLiteral("  ▸ i = 1:")));  // the minors were left closed
   EXPECT_TRUE(text.trimmed().endsWith(QStringLiteral("раскройте их в окне, чтобы они вошли сюда.")));
@@ -650,7 +650,7 @@ TEST(StepWindowTest, LargeCasesNeverBlockAndFocusFindsTheElement) {
   // The inverse opens its divisions at the element's landing place.
   show_steps({Operation::inverse, matrix(2, 2, {4, 7, 2, 6}), {}, {}}, &main, std::pair{1, 0});
   ASSERT_TRUE(w->model()->wait_idle(5000));
-  EXPECT_TRUE(w->tree()->currentIndex().data().toString().startsWith(QStringLiteral("A₁₂ / det A = -2 / 10 = -0")))
+  EXPECT_TRUE(w->tree()->currentIndex().data().toString().startsWith(QStringLiteral("A₁₂ / det A = −2 / 10 = −0")))
       << w->tree()->currentIndex().data().toString().toStdString();
   // Operands whose elements do not match their sizes are refused, never read past their end.
   EXPECT_TRUE(
