@@ -1,6 +1,7 @@
 // The step view "Ход решения" of the window: what it is handed of the last press, how it is opened
 // (F9, a double click on a result cell, the menus of the result grid and the determinant panel) and
 // how an open one learns that the inputs have changed since.
+#include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QEvent>
@@ -22,6 +23,7 @@
 #include "platform/focus_tracker.h"
 #include "platform/handler.h"
 #include "platform/text_box.h"
+#include "settings.h"
 #include "steps/step_window.h"
 #include "texts.h"
 
@@ -46,6 +48,14 @@ steps::Operation step_operation(Operation operation) {
   return steps::Operation::determinant;
 }
 
+// The step window keeps its size and place with the window's other settings.
+const steps::WindowPlace& step_place() {
+  static const steps::WindowPlace place{
+      [] { return settings().value(QStringLiteral("StepView/geometry")).toByteArray(); },
+      [](const QByteArray& geometry) { settings().setValue(QStringLiteral("StepView/geometry"), geometry); }};
+  return place;
+}
+
 steps::StepMatrix step_matrix(const MatrixValues& m) { return {m.rows, m.cols, m.values}; }
 
 // The floats the library was handed, and the expression as typed.
@@ -56,6 +66,20 @@ steps::StepInput step_input(const PressRecord& press) {
   input.b = step_matrix(press.b);
   input.expression = press.expression;
   return input;
+}
+
+// Opens the step view of press over window. Its text is in the window's own font family (at the
+// desktop's size, not bold), which has the subscript digits and the minus sign wherever the program
+// runs; the desktop's default face may lack them.
+void show_press(const PressRecord& press, QWidget* window, const QFont& window_font,
+                std::optional<std::pair<int, int>> focus) {
+  steps::show_steps(step_input(press), window, focus, step_place());
+  if (auto* view = window->findChild<steps::StepWindow*>(QString(), Qt::FindDirectChildrenOnly)) {
+    QFont font = window_font;
+    font.setBold(false);
+    font.setPointSizeF(QApplication::font().pointSizeF());
+    view->setFont(font);
+  }
 }
 
 // Runs a function for the events a test of it accepts; the events it takes go no further.
@@ -90,7 +114,7 @@ bool Form1::steps_available() const {
 
 void Form1::open_steps(std::optional<std::pair<int, int>> focus) {
   if (!steps_available()) return;
-  steps::show_steps(step_input(last_press_), form_.get(), focus);
+  show_press(last_press_, form_.get(), LabelDet->font(), focus);
   if (changed_since_press_) steps::mark_steps_stale(form_.get());
 }
 
@@ -98,7 +122,7 @@ void Form1::open_steps_at(std::pair<int, int> element) {
   const bool earlier = last_press_.refusal != PressRecord::Refusal::none;
   const PressRecord& press = earlier ? shown_press_ : last_press_;
   if (press.shown != PressRecord::Shown::matrix) return;
-  steps::show_steps(step_input(press), form_.get(), element);
+  show_press(press, form_.get(), LabelDet->font(), element);
   if (earlier || changed_since_press_) steps::mark_steps_stale(form_.get());
 }
 
@@ -140,6 +164,23 @@ void Form1::install_steps() {
     platform::fire(std::function<void()>([this, element] { open_steps_at(element); }));
     return true;
   }));
+
+  // A double click on the determinant's value opens the steps of the press that shows it, as a
+  // result cell does (marked as those of an earlier press after a refused one).
+  for (QWidget* owner : {static_cast<QWidget*>(FrameDet), static_cast<QWidget*>(LabelDet)}) {
+    owner->installEventFilter(new EventHook(owner, [this](QEvent* event) {
+      if (event->type() != QEvent::MouseButtonDblClick) return false;
+      if (static_cast<const QMouseEvent*>(event)->button() != Qt::LeftButton) return false;
+      platform::fire(std::function<void()>([this] {
+        const bool earlier = last_press_.refusal != PressRecord::Refusal::none;
+        const PressRecord& press = earlier ? shown_press_ : last_press_;
+        if (press.shown != PressRecord::Shown::determinant) return;
+        show_press(press, form_.get(), LabelDet->font(), std::nullopt);
+        if (earlier || changed_since_press_) steps::mark_steps_stale(form_.get());
+      }));
+      return true;
+    }));
+  }
 
   menus_->add_result_entry(
       texts::steps_entry(), [this] { open_steps(); }, [this] { return steps_available(); }, kStepsKey);

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 
 #include "order_bounds.h"
+#include "steps/step_texts.h"
 
 namespace tolvane::texts {
 
@@ -29,9 +30,9 @@ QString refused_paste(int row, int col, const QString& value, int lowest, int hi
   return Tolvane::tr("Введите число! Строка %1, столбец %2: «%3» — элементы от %4 до %5.")
       .arg(QString::number(row), QString::number(col), shown, QString::number(lowest), QString::number(highest));
 }
-QString bad_expression() { return Tolvane::tr("Ошибка в выражении!"); }
-QString bad_dimensions() { return Tolvane::tr("Ошибка размерности!"); }
-QString overflow() { return Tolvane::tr("Переполнение!"); }
+QString bad_expression() { return steps::wording::bad_expression(); }
+QString bad_dimensions() { return steps::wording::bad_dimensions(); }
+QString overflow() { return steps::wording::overflow(); }
 QString compute_failed() { return Tolvane::tr("Ошибка вычисления!"); }
 QString order_too_large(Operation operation) {
   if (operation == Operation::inverse)
@@ -102,7 +103,7 @@ QString matrix_b_caption() { return Tolvane::tr("B:"); }
 QString size_times() { return Tolvane::tr("X"); }
 QString equals() { return Tolvane::tr("="); }
 QString determinant_caption() { return Tolvane::tr("Определитель"); }
-QString no_inverse() { return Tolvane::tr("Обратная матрица не существует"); }
+QString no_inverse() { return steps::wording::no_inverse(); }
 
 QString expression_full(int longest) { return Tolvane::tr("Выражение заполнено: не более %1 символов.").arg(longest); }
 

@@ -1,6 +1,5 @@
 #include "steps/step_export.h"
 
-#include <QCoreApplication>
 #include <QStringList>
 
 #include "platform/file_write.h"
@@ -18,7 +17,7 @@ int count_closed(const std::vector<ExportNode>& lines) {
 QString closed_note(const ExportDocument& doc) {
   const int n = count_closed(doc.lines);
   if (n == 0) return {};
-  return StepView::tr("Не раскрыто строк: %1 (отмечены \u25b8); раскройте их в окне, чтобы они вошли сюда.").arg(n);
+  return wording::closed_lines(n);
 }
 
 // Matrix cells in aligned columns, numbers right-aligned.
@@ -81,14 +80,15 @@ QString comment(const QString& text) {
 void latex_lines(const std::vector<ExportNode>& lines, int depth, const QLocale& locale, QStringList& out) {
   for (const ExportNode& l : lines) {
     out << comment((l.closed ? QStringLiteral("[+] ") : QString()) + l.text);
+    // Every row starts in the one left-aligned column, indented by its level as in the outline: rows
+    // aligned at their "=" would hide which line belongs to which.
     QString row = l.latex;
+    row.replace(QStringLiteral("&="), QStringLiteral("="));
     if (l.matrix)
-      row = (row.isEmpty() ? QStringLiteral("M") : row) + QStringLiteral(" &= ") + bmatrix(*l.matrix, locale);
-    if (!row.isEmpty()) {
-      if (!row.contains(u'&')) row = QStringLiteral("& ") + row;
-      out << (depth > 0 ? QStringLiteral("\\hspace{%1em} ").arg(depth * 1.5) : QString()) + row +
+      row = (row.isEmpty() ? QStringLiteral("M") : row) + QStringLiteral(" = ") + bmatrix(*l.matrix, locale);
+    if (!row.isEmpty())
+      out << QStringLiteral("& ") + (depth > 0 ? QStringLiteral("\\hspace{%1em} ").arg(depth * 1.5) : QString()) + row +
                  QStringLiteral(" \\\\");
-    }
     latex_lines(l.children, depth + 1, locale, out);
   }
 }
@@ -130,7 +130,9 @@ QString export_text(const ExportDocument& doc, const QLocale& locale) {
 
 QString export_latex(const ExportDocument& doc, const QLocale& locale) {
   QStringList out;
-  out << comment(doc.title) << QStringLiteral("\\setcounter{MaxMatrixCols}{200}") << QStringLiteral("\\begin{align*}");
+  // Long outlines break across pages instead of standing as one block taller than a page.
+  out << comment(doc.title) << QStringLiteral("\\setcounter{MaxMatrixCols}{200}")
+      << QStringLiteral("\\allowdisplaybreaks") << QStringLiteral("\\begin{align*}");
   latex_lines(doc.lines, 0, locale, out);
   out << QStringLiteral("\\end{align*}");
   const QString note = closed_note(doc);
@@ -139,7 +141,7 @@ QString export_latex(const ExportDocument& doc, const QLocale& locale) {
 }
 
 QString export_latex_document(const ExportDocument& doc, const QLocale& locale) {
-  return QStringLiteral("\\documentclass{article}\n\\usepackage{amsmath}\n\\allowdisplaybreaks\n\\begin{document}\n") +
+  return QStringLiteral("\\documentclass{article}\n\\usepackage{amsmath}\n\\begin{document}\n") +
          export_latex(doc, locale) + QStringLiteral("\\end{document}\n");
 }
 
@@ -147,7 +149,7 @@ QString export_html(const ExportDocument& doc, const QLocale& locale) {
   QStringList out;
   out << QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") << QStringLiteral("<!DOCTYPE html>")
       << QStringLiteral("<html xmlns=\"http://www.w3.org/1999/xhtml\" lang=\"%1\"><head><meta charset=\"UTF-8\"/>")
-             .arg(StepView::tr("ru", "the language code of the texts, for the exported HTML"))
+             .arg(wording::html_language())
       << QStringLiteral("<title>%1</title>").arg(html_escape(doc.title))
       << QStringLiteral(
              "<style>body{font-family:sans-serif} ul{list-style:none;padding-left:1.5em} "

@@ -65,10 +65,12 @@ StepLines first_level(const StepInput& input, const QLocale& locale, const std::
 StepLines determinant_expansion(const StepMatrix& m, const QString& name, const QString& latex_name,
                                 const QLocale& locale, const std::atomic<bool>& cancel);
 
-// Number texts: floats as the window writes results; a double (an exact term before rounding) the
-// same when it is a float value, with up to 17 significant digits otherwise.
+// Number texts: floats as the window writes results, with the minus sign U+2212 and the full digits
+// in brackets where seven do not tell the value apart; a double (an exact term before rounding) the
+// same, its seven digits rounded from its own value.
 QString number_text(float value, const QLocale& locale);
-// A matrix cell exactly as the window's grids write it.
+// A cell of a matrix in the steps: as the lines write its number, so that a matrix tells apart what
+// its lines do.
 QString cell_text(float value, const QLocale& locale);
 QString exact_text(double value, const QLocale& locale);
 // The LaTeX form of such a text: a decimal comma in braces, the exponent upright, infinities as \infty.

@@ -46,6 +46,14 @@ class StepsOpenTest : public WindowFixture {
   }
 };
 
+TEST_F(StepsOpenTest, ADoubleClickOnTheDeterminantOpensItsSteps) {
+  determinantExample();
+  QTest::mouseDClick(label("LabelDet"), Qt::LeftButton);
+  ASSERT_TRUE(open());
+  EXPECT_TRUE(steps().contains(QStringLiteral("det A = 8 + 1 − 3 = 6")));
+  EXPECT_FALSE(view()->stale());
+}
+
 TEST_F(StepsOpenTest, NothingOpensBeforeThePress) {
   press(Qt::Key_F9);
   form().open_steps(std::pair{0, 0});
@@ -57,6 +65,10 @@ TEST_F(StepsOpenTest, F9OpensTheDeterminantsExpansionAlsoFromAnOpenCellEditor) {
   press(Qt::Key_F9);
   ASSERT_TRUE(open());
   EXPECT_EQ(view()->windowTitle(), QStringLiteral("Ход решения"));
+  // The window's own face, which has the subscripts, at the desktop's size.
+  EXPECT_EQ(view()->font().family(), QStringLiteral("MS Sans Serif"));
+  EXPECT_FALSE(view()->font().bold());
+  EXPECT_EQ(view()->font().pointSizeF(), QApplication::font().pointSizeF());
   const QString text = steps();
   // The first lines: the matrix and its expansion, whose sum is the one the panel shows.
   EXPECT_TRUE(text.contains(QStringLiteral("det A = 8 + 1 − 3 = 6"))) << text.toStdString();

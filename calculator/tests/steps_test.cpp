@@ -87,21 +87,48 @@ TEST(StepTexts, DeterminantExampleReadsEightPlusOneMinusThree) {
       first_level({Operation::determinant, matrix(3, 3, {2, 0, 1, 1, 3, 2, 1, 1, 2}), {}, {}}, kRu, kGo);
   const StepLine* exp = find(first, QStringLiteral("Разложение"));
   ASSERT_NE(exp, nullptr);
+  EXPECT_TRUE(exp->text.endsWith(
+      QStringLiteral("каждое произведение точное, сумма округляется до одинарной точности после каждого слагаемого")));
   const StepLines terms = open(*exp);
   ASSERT_EQ(terms.size(), 5u);  // the formula, three terms, the sum
+  // The formula reads as a textbook writes the expansion, minors written out.
+  EXPECT_EQ(terms[0].text, QStringLiteral("det A = Σ (−1)ⁱ⁺¹ · aᵢ₁ · det Mᵢ₁ = 2 · |3 2; 1 2| − 1 · |0 1; 1 2| + 1 · "
+                                          "|0 1; 3 2| = 2 · 4 − 1 · (−1) + 1 · (−3) = 6"));
+  // At order 2 the minors are single numbers, written once.
+  EXPECT_EQ(
+      determinant_expansion(matrix(2, 2, {1, 2, 7, 8}), QStringLiteral("A"), QStringLiteral("A"), kRu, kGo)[0].text,
+      QStringLiteral("det A = Σ (−1)ⁱ⁺¹ · aᵢ₁ · det Mᵢ₁ = 1 · 8 − 7 · 2 = −6"));
   EXPECT_EQ(terms[1].text, QStringLiteral("i = 1: (+1) · a₁₁ · det M₁₁ = (+1) · 2 · 4 = 8;   s = 0 + 8 = 8"));
-  EXPECT_EQ(terms[2].text, QStringLiteral("i = 2: (−1) · a₂₁ · det M₂₁ = (−1) · 1 · (-1) = 1;   s = 8 + 1 = 9"));
-  EXPECT_EQ(terms[3].text, QStringLiteral("i = 3: (+1) · a₃₁ · det M₃₁ = (+1) · 1 · (-3) = -3;   s = 9 − 3 = 6"));
+  EXPECT_EQ(terms[2].text, QStringLiteral("i = 2: (−1) · a₂₁ · det M₂₁ = (−1) · 1 · (−1) = 1;   s = 8 + 1 = 9"));
+  EXPECT_EQ(terms[3].text, QStringLiteral("i = 3: (+1) · a₃₁ · det M₃₁ = (+1) · 1 · (−3) = −3;   s = 9 − 3 = 6"));
   EXPECT_EQ(terms.back().text, QStringLiteral("det A = 8 + 1 − 3 = 6"));
   // The minor opens as a matrix and into its own expansion, down to order 1.
   const StepLines minor = open(terms[2]);
   ASSERT_EQ(minor.size(), 2u);
   EXPECT_EQ(*minor[0].matrix, matrix(2, 2, {0, 1, 1, 2}));
   const StepLines sub = open(minor[1]);
-  EXPECT_EQ(sub.back().text, QStringLiteral("det M₂₁ = 0 − 1 = -1"));
+  // Inside det M₂₁ the elements are M₂₁'s, and the general term says how its minors are named.
+  EXPECT_EQ(sub[0].text, QStringLiteral("det M₂₁ = Σ (−1)ⁱ⁺¹ · (M₂₁)ᵢ₁ · det M₂₁,ᵢ₁ = 0 · 2 − 1 · 1 = −1"));
+  EXPECT_EQ(sub[1].text, QStringLiteral("i = 1: (+1) · (M₂₁)₁₁ · det M₂₁,₁₁ = (+1) · 0 · 2 = 0;   s = 0 + 0 = 0"));
+  EXPECT_EQ(sub.back().text, QStringLiteral("det M₂₁ = 0 − 1 = −1"));
   const StepLines last = open(sub[1]);
   EXPECT_EQ(last[1].text, QStringLiteral("det M₂₁,₁₁ = 2"));
   EXPECT_FALSE(last[1].children);
+}
+
+TEST(StepTexts, DeterminantLastLineListsTheTermsUpToOrderTwelve) {
+  // 2·I of each order: the first term carries the whole value, the others are zero.
+  const std::pair<int, const char*> cases[] = {
+      {11, "det A = 2048 + 0 + 0 + 0 + 0 + 0 + 0 + 0 + 0 + 0 + 0 = 2048"},
+      {12, "det A = 4096 + 0 + 0 + 0 + 0 + 0 + 0 + 0 + 0 + 0 + 0 + 0 = 4096"},
+      {13, "det A = 8192"},
+  };
+  for (const auto& [n, last] : cases) {
+    StepMatrix twice{n, n, std::vector<float>(static_cast<std::size_t>(n) * n, 0.0f)};
+    for (int i = 0; i < n; ++i) twice.values[static_cast<std::size_t>(i) * n + i] = 2.0f;
+    const StepLines lines = determinant_expansion(twice, QStringLiteral("A"), QStringLiteral("A"), kRu, kGo);
+    EXPECT_EQ(lines.back().text, QString::fromUtf8(last)) << "order " << n;
+  }
 }
 
 TEST(StepTexts, ProductElementShowsTheSingleRounding) {
@@ -112,7 +139,7 @@ TEST(StepTexts, ProductElementShowsTheSingleRounding) {
   };
   const Case cases[] = {
       {{1, 97 * 257}, {1, 673}, QStringLiteral("16777217"), 16777218.0f},      // 2^24 + 1 added to 1, rounded once
-      {{4096, 1, -4096}, {4096, 1, 4096}, QStringLiteral("-16777216"), 0.0f},  // 2^24 + 1 rounded to 2^24 first
+      {{4096, 1, -4096}, {4096, 1, 4096}, QStringLiteral("−16777216"), 0.0f},  // 2^24 + 1 rounded to 2^24 first
   };
   for (const Case& c : cases) {
     const int k = static_cast<int>(c.a.size());
@@ -128,10 +155,67 @@ TEST(StepTexts, ProductElementShowsTheSingleRounding) {
   }
   const StepLines first =
       first_level({Operation::product, matrix(1, 2, {1, 97 * 257}), matrix(2, 1, {1, 673}), {}}, kRu, kGo);
+  // The matrix C carries the full digits its element's line shows.
+  EXPECT_TRUE(export_text({QStringLiteral("Ход решения"), opened(first, 0)}, kRu)
+                  .contains(QStringLiteral("    [ 1,677722E+07 [16777218] ]\n")));
+  // Where the sums begin, the rounding rule in words.
+  EXPECT_EQ(find(first, QStringLiteral("C = A · B"))->text,
+            QStringLiteral("C = A · B (1×1): каждое произведение точное, сумма округляется до одинарной точности после "
+                           "каждого слагаемого"));
   EXPECT_EQ(
       open(*find(first, QStringLiteral("c₁₁")))[1].text,
       QStringLiteral("k = 2: a₁₂ · b₂₁ = 24929 · 673 = 1,677722E+07 [16777217];   s = 1 + 1,677722E+07 [16777217] = "
                      "1,677722E+07 [16777218]"));
+}
+
+// Inside an expression each element is named by the matrix it comes from, in the text and in LaTeX.
+TEST(StepTexts, ExpressionElementsCarryTheirMatrixName) {
+  const StepMatrix a = matrix(2, 2, {1, 2, 3, 4}), b = matrix(2, 2, {0, -1, 5, 2});
+  struct Case {
+    const char* expression;
+    int step;             // the step line, from 1
+    const char* element;  // the start of an element line of that step
+    int term;             // which of its terms is checked, or -1 for the element line itself
+    const char* text;
+    const char* latex;
+  };
+  const Case cases[] = {
+      // A+B*A-B: R₁ = B · A, R₂ = A + R₁, R₃ = R₂ − B.
+      {"A+B*A-B", 1, "(R₁)₁₁", 1, "k = 2: b₁₂ · a₂₁ = −1 · 3 = −3;   s = 0 − 3 = −3",
+       "b_{12} a_{21} &= -1 \\cdot 3 = -3, \\quad s = -3"},
+      {"A+B*A-B", 1, "(R₁)₁₁", -1, "(R₁)₁₁ = Σₖ b₁ₖ · aₖ₁ = −3", "(R_{1})_{11} &= \\sum_{k} b_{1k} a_{k1} = -3"},
+      {"A+B*A-B", 2, "(R₂)₁₁", -1, "(R₂)₁₁ = a₁₁ + (R₁)₁₁ = 1 + (−3) = −2", "(R_{2})_{11} &= 1 + (-3) = -2"},
+      {"A+B*A-B", 3, "(R₃)₂₁", -1, "(R₃)₂₁ = (R₂)₂₁ − b₂₁ = 14 − 5 = 9", "(R_{3})_{21} &= 14 - 5 = 9"},
+      // a*(b-a): R₁ = B − A, R₂ = A · R₁.
+      {"a*(b-a)", 2, "(R₂)₁₁", 0, "k = 1: a₁₁ · (R₁)₁₁ = 1 · (−1) = −1;   s = 0 − 1 = −1",
+       "a_{11} (R_{1})_{11} &= 1 \\cdot (-1) = -1, \\quad s = -1"},
+  };
+  for (const Case& c : cases) {
+    const StepLines first = first_level({Operation::expression, a, b, QString::fromUtf8(c.expression)}, kRu, kGo);
+    const StepLine* step = find(first, QStringLiteral("Шаг %1:").arg(c.step));
+    ASSERT_NE(step, nullptr) << c.expression << " " << c.step;
+    const StepLines elements = open(*step);
+    const StepLine* el = find(elements, QString::fromUtf8(c.element));
+    ASSERT_NE(el, nullptr) << c.expression << " " << c.element;
+    const StepLine line = c.term < 0 ? *el : open(*el).at(static_cast<std::size_t>(c.term));
+    EXPECT_EQ(line.text, QString::fromUtf8(c.text)) << c.expression;
+    EXPECT_EQ(line.latex, QString::fromUtf8(c.latex)) << c.expression;
+  }
+}
+
+// A term's seven digits are the rounding of the full digits in its brackets, in either locale.
+TEST(StepTexts, SevenDigitsAreTheRoundingOfTheBracketedValue) {
+  const QLocale en(QLocale::English, QLocale::UnitedStates);
+  const std::tuple<double, QLocale, const char*> cases[] = {
+      {32767.0 * 32736.0, kRu, "1,072661E+09 [1072660512]"},
+      {22098555518592.0, kRu, "2,209856E+13 [22098555518592]"},
+      {8.827559334306684e29, kRu, "8,827559E+29 [8,827559334306684E+29]"},
+      {32767.0 * 32736.0, en, "1.072661E+09 [1072660512]"},
+      {-1.23456789e-5, en, "−1.234568E−05 [−1.23456789E−05]"},
+      {16777217.0, kRu, "1,677722E+07 [16777217]"},
+      {0.5, kRu, "0,5"},
+  };
+  for (const auto& [value, locale, text] : cases) EXPECT_EQ(exact_text(value, locale), QString::fromUtf8(text));
 }
 
 TEST(StepTexts, RefusalsSayWhere) {
@@ -153,8 +237,8 @@ TEST(StepTexts, RefusalsSayWhere) {
   const StepLine* bad = find(sum, QStringLiteral("c₁₂"));
   ASSERT_NE(bad, nullptr);
   EXPECT_TRUE(bad->refusal);
-  EXPECT_TRUE(bad->text.endsWith(QStringLiteral("= inf   Переполнение!"))) << bad->text.toStdString();
-  EXPECT_EQ(find(sum, QStringLiteral("c₁₃")), nullptr);  // the library stops there
+  EXPECT_EQ(bad->text, QStringLiteral("c₁₂ = a₁₂ + b₁₂ = 3E+38 + 3E+38: Переполнение!"));  // in words, no "inf"
+  EXPECT_EQ(find(sum, QStringLiteral("c₁₃")), nullptr);                                    // the library stops there
 
   const StepLines det =
       open(first_level({Operation::determinant, matrix(2, 2, {3e38f, -3e38f, 3e38f, 3e38f}), {}, {}}, kRu, kGo)[1]);
@@ -162,12 +246,18 @@ TEST(StepTexts, RefusalsSayWhere) {
   EXPECT_TRUE(det[1].refusal);
   EXPECT_TRUE(det[1].text.endsWith(QStringLiteral("Переполнение!")));
 
+  // A minor whose determinant leaves the range is named once, where the formula ends on it.
+  const StepLines minor_overflow = determinant_expansion(matrix(3, 3, {1, 0, 0, 0, 1e20f, 0, 0, 0, 1e20f}),
+                                                         QStringLiteral("A"), QStringLiteral("A"), kRu, kGo);
+  EXPECT_EQ(minor_overflow.back().text, QStringLiteral("i = 1: (+1) · a₁₁ · det M₁₁: Переполнение!"));
+  EXPECT_TRUE(minor_overflow.back().refusal);
+
   const StepLines chain = first_level(
       {Operation::expression, matrix(1, 1, {1e20f}), matrix(1, 1, {1e20f}), QStringLiteral("A*B")}, kRu, kGo);
   EXPECT_TRUE(chain.back().refusal);
   EXPECT_TRUE(chain.back().text.endsWith(QStringLiteral("Переполнение!")));
   const StepLines inside = open(chain.back());
-  EXPECT_TRUE(find(inside, QStringLiteral("c₁₁"))->refusal);
+  EXPECT_TRUE(find(inside, QStringLiteral("(R₁)₁₁"))->refusal);
 
   // Malformed expressions: which rule was broken, and where.
   const std::pair<const char*, const char*> faults[] = {
@@ -177,7 +267,7 @@ TEST(StepTexts, RefusalsSayWhere) {
       {"A)", "непарная закрывающая скобка: знак 2"},
       {"(A", "незакрытая скобка"},
       {"A+C", "неизвестный знак: знак 3 «C»"},
-      {"A + B", "неизвестный знак: знак 2 « »"},
+      {"A + B", "неизвестный знак: знак 2 (пробел)"},
       {"AB", "два операнда подряд"},
       {"()", "скобка без содержимого"},
   };
@@ -208,6 +298,8 @@ TEST(StepTexts, RefusalsSayWhere) {
   EXPECT_EQ(open(*find(inv, QStringLiteral("Деление"))).back().row, 1);  // b(2, 1) is where obrat_matr stops
   EXPECT_TRUE(inv.back().refusal);
 
+  EXPECT_EQ(first_level({Operation::inverse, matrix(2, 2, {4, 7, 2, 6}), {}, {}}, kRu, kGo).back().text,
+            QStringLiteral("A⁻¹ = (1 / det A) · adj A = (1 / 10) · adj A (2×2)"));
   const StepLines none = first_level({Operation::inverse, matrix(2, 2, {1, 2, 2, 4}), {}, {}}, kRu, kGo);
   EXPECT_EQ(none.back().text, QStringLiteral("Обратная матрица не существует"));
 }
@@ -383,32 +475,73 @@ ExportDocument example_document(Operation op, StepMatrix a, int depth) {
 TEST(StepExport, TextAlignsMatricesAndNamesWhatIsClosed) {
   const ExportDocument doc = example_document(Operation::determinant, matrix(2, 2, {10, -2.5f, 3, 4}), 1);
   const QString text = export_text(doc, kRu);
-  EXPECT_TRUE(text.contains(QStringLiteral("    ⎡ 10  -2,5 ⎤\n    ⎣  3     4 ⎦\n"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("    ⎡ 10  −2,5 ⎤\n    ⎣  3     4 ⎦\n"))) << text.toStdString();
   EXPECT_TRUE(text.contains(QStringLiteral("  det A = 40 + 7,5 = 47,5\n")));
   EXPECT_TRUE(text.contains(QStringLiteral("  ▸ i = 1:")));  // the minors were left closed
   EXPECT_TRUE(text.trimmed().endsWith(QStringLiteral("раскройте их в окне, чтобы они вошли сюда.")));
   EXPECT_TRUE(text.contains(QStringLiteral("Не раскрыто строк: 2")));
 }
 
+// Compiles a .tex in a folder of its own; the empty text when it compiled, else pdflatex's output.
+// The log's overfull vertical boxes count as a failure: a display taller than the page.
+QString pdflatex_failure(const QString& pdflatex, const QString& tex) {
+  QTemporaryDir dir;
+  if (save_export(dir.filePath(QStringLiteral("steps.tex")), tex)) return QStringLiteral("not saved");
+  QProcess p;
+  p.setWorkingDirectory(dir.path());
+  p.start(pdflatex,
+          {QStringLiteral("-interaction=nonstopmode"), QStringLiteral("-halt-on-error"), QStringLiteral("steps.tex")});
+  if (!p.waitForFinished(60000)) return QStringLiteral("timed out");
+  const QString out = QString::fromUtf8(p.readAllStandardOutput());
+  if (p.exitCode() != 0 || !QFile::exists(dir.filePath(QStringLiteral("steps.pdf")))) return out;
+  QFile log(dir.filePath(QStringLiteral("steps.log")));
+  if (log.open(QIODevice::ReadOnly) && log.readAll().contains("Overfull \\vbox"))
+    return QStringLiteral("overfull:\n") + out;
+  return {};
+}
+
 TEST(StepExport, LatexCompilesWithPdflatex) {
   const QString pdflatex = QStandardPaths::findExecutable(QStringLiteral("pdflatex"));
   if (pdflatex.isEmpty()) GTEST_SKIP() << "pdflatex is missing (Debian texlive-latex-base): the LaTeX is not compiled";
-  const ExportDocument docs[] = {
-      example_document(Operation::determinant, matrix(3, 3, {2, 0, 1, 1, 3, 2, 1, 1, 2}), 9),
-      example_document(Operation::inverse, matrix(2, 2, {1, 2, 3, 4}), 9),
-      example_document(Operation::inverse, matrix(2, 2, {1, 2, 2, 4}), 9),
+  struct Case {
+    const char* what;
+    StepInput input;
+    bool brackets;  // some number carries its full digits
   };
-  for (const ExportDocument& doc : docs) {
-    QTemporaryDir dir;
-    ASSERT_FALSE(save_export(dir.filePath(QStringLiteral("steps.tex")), export_latex_document(doc, kRu)).has_value());
-    QProcess p;
-    p.setWorkingDirectory(dir.path());
-    p.start(pdflatex, {QStringLiteral("-interaction=nonstopmode"), QStringLiteral("-halt-on-error"),
-                       QStringLiteral("steps.tex")});
-    ASSERT_TRUE(p.waitForFinished(60000));
-    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardOutput().toStdString();
-    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("steps.pdf"))));
-  }
+  const Case cases[] = {
+      {"det 3x3, 55 rows", {Operation::determinant, matrix(3, 3, {2, 0, 1, 1, 3, 2, 1, 1, 2}), {}, {}}, false},
+      {"inverse 2x2", {Operation::inverse, matrix(2, 2, {1, 2, 3, 4}), {}, {}}, false},
+      {"no inverse", {Operation::inverse, matrix(2, 2, {1, 2, 2, 4}), {}, {}}, false},
+      {"inverse 3x3", {Operation::inverse, matrix(3, 3, {3, 1, -2, 4, -7, 5, -9, 8, 6}), {}, {}}, true},
+      {"product", {Operation::product, matrix(1, 2, {1, 24929}), matrix(2, 1, {1, 673}), {}}, true},
+      {"sum", {Operation::sum, matrix(1, 2, {16777216, 0.5f}), matrix(1, 2, {1, 3}), {}}, true},
+      {"expression",
+       {Operation::expression, matrix(1, 2, {1, 24929}), matrix(2, 1, {1, 673}), QStringLiteral("A*(B+B)-A*B")},
+       true},
+      {"overflow", {Operation::determinant, matrix(2, 2, {3e38f, -3e38f, 3e38f, 3e38f}), {}, {}}, false},
+  };
+  const QLocale locales[] = {kRu, QLocale(QLocale::English, QLocale::UnitedStates)};
+  for (const Case& c : cases)
+    for (const QLocale& locale : locales) {
+      const ExportDocument doc{QStringLiteral("Ход решения"), opened(first_level(c.input, locale, kGo), 9)};
+      const QString copied = export_latex(doc, locale);
+      EXPECT_TRUE(!c.brackets || copied.contains(QStringLiteral("\\,["))) << c.what;
+      const std::string where = std::string(c.what) + " in " + locale.name().toStdString();
+      // The saved document, and the copy pasted into the smallest document that loads amsmath.
+      EXPECT_EQ(pdflatex_failure(pdflatex, export_latex_document(doc, locale)), QString()) << where << " saved";
+      const QString minimal = QStringLiteral("\\documentclass{article}\n\\usepackage{amsmath}\n\\begin{document}\n") +
+                              copied + QStringLiteral("\\end{document}\n");
+      EXPECT_EQ(pdflatex_failure(pdflatex, minimal), QString()) << where << " copied";
+    }
+}
+
+// The LaTeX rows stand in one left-aligned column, each indented by its level in the outline.
+TEST(StepExport, LatexIndentsEachLevel) {
+  const QString latex = export_latex(example_document(Operation::determinant, matrix(2, 2, {10, -2.5f, 3, 4}), 2), kRu);
+  EXPECT_TRUE(latex.contains(QStringLiteral("\n& A = \\begin{bmatrix} 10 & -2{,}5 \\\\ 3 & 4 \\end{bmatrix} \\\\\n")))
+      << latex.toStdString();
+  EXPECT_TRUE(latex.contains(QStringLiteral("\n& \\hspace{1.5em} \\det A = 40 + 7{,}5 = 47{,}5 \\\\\n")));
+  EXPECT_TRUE(latex.contains(QStringLiteral("\n& \\hspace{3em} \\det M_{11} = 4 \\\\\n")));
 }
 
 TEST(StepExport, HtmlIsWellFormedWithMatrixTables) {
@@ -443,11 +576,14 @@ TEST(StepExport, SaveIsAtomicAndSaysWhy) {
 
 TEST(StepWindowTest, OpensTheDeterminantExpansionAndMarksStaleSteps) {
   QWidget main;
-  show_steps({Operation::determinant, matrix(3, 3, {2, 0, 1, 1, 3, 2, 1, 1, 2}), {}, {}}, &main);
+  QByteArray kept;  // where the windows keep their size and place
+  const WindowPlace place{[&kept] { return kept; }, [&kept](const QByteArray& geometry) { kept = geometry; }};
+  show_steps({Operation::determinant, matrix(3, 3, {2, 0, 1, 1, 3, 2, 1, 1, 2}), {}, {}}, &main, std::nullopt, place);
   auto* w = main.findChild<StepWindow*>();
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(w->windowTitle(), QStringLiteral("Ход решения"));
   EXPECT_TRUE(w->isWindow());
+  EXPECT_EQ(w->windowType(), Qt::Tool);  // kept above the window it belongs to
   ASSERT_TRUE(w->model()->wait_idle(5000));
   const QModelIndex exp = w->model()->index(1, 0);
   EXPECT_TRUE(w->tree()->isExpanded(exp));
@@ -476,6 +612,8 @@ TEST(StepWindowTest, OpensTheDeterminantExpansionAndMarksStaleSteps) {
             QStringLiteral("Минор M₂₁ (2×2). матрица 2 на 2. строка 1: 0; 1. строка 2: 1; 2"));
   QTest::keyClick(w->tree(), Qt::Key_Return);
   EXPECT_EQ(w->model()->rowCount(term), 0);
+  // The hidden header gives no column name to read.
+  EXPECT_FALSE(w->model()->headerData(0, Qt::Horizontal).isValid());
 
   mark_steps_stale(&main);
   EXPECT_TRUE(w->stale());
@@ -487,7 +625,7 @@ TEST(StepWindowTest, OpensTheDeterminantExpansionAndMarksStaleSteps) {
   QTest::keyClick(w->tree(), Qt::Key_Escape);
   EXPECT_FALSE(w->isVisible());
   // A new window takes the size the last one had.
-  StepWindow again;
+  StepWindow again(nullptr, place);
   EXPECT_EQ(again.size(), QSize(611, 433));
 }
 
@@ -512,7 +650,7 @@ TEST(StepWindowTest, LargeCasesNeverBlockAndFocusFindsTheElement) {
   // The inverse opens its divisions at the element's landing place.
   show_steps({Operation::inverse, matrix(2, 2, {4, 7, 2, 6}), {}, {}}, &main, std::pair{1, 0});
   ASSERT_TRUE(w->model()->wait_idle(5000));
-  EXPECT_TRUE(w->tree()->currentIndex().data().toString().startsWith(QStringLiteral("A₁₂ / det A = -2 / 10 = -0")))
+  EXPECT_TRUE(w->tree()->currentIndex().data().toString().startsWith(QStringLiteral("A₁₂ / det A = −2 / 10 = −0")))
       << w->tree()->currentIndex().data().toString().toStdString();
   // Operands whose elements do not match their sizes are refused, never read past their end.
   EXPECT_TRUE(
@@ -521,10 +659,40 @@ TEST(StepWindowTest, LargeCasesNeverBlockAndFocusFindsTheElement) {
   show_steps({Operation::determinant, random_matrix(g, 25, 25), {}, {}}, &main);
   for (int waited = 0; waited < 5000 && w->model()->rowCount() != 2; waited += 10) QTest::qWait(10);
   ASSERT_EQ(w->model()->rowCount(), 2);
+  // A screen reader hears that the matrix is read in part.
+  EXPECT_TRUE(w->model()
+                  ->index(0, 0)
+                  .data(Qt::AccessibleTextRole)
+                  .toString()
+                  .endsWith(QStringLiteral(". показаны 10 строк из 25, показаны 10 столбцов из 25")));
   const QModelIndex exp = w->model()->index(1, 0);
   EXPECT_TRUE(w->model()->index(0, 0, exp).data(StepTreeModel::ComputingRole).toBool());
   w->close();
   EXPECT_EQ(w->model()->rowCount(), 0);
+}
+
+// A result element asked for is shown with its terms: the element line and its last term both lie in
+// the view, whether the element is on the first level or inside a row group.
+TEST(StepWindowTest, TheElementAskedForIsScrolledIntoViewWithItsTerms) {
+  std::mt19937 g(7);
+  const std::pair<int, std::pair<int, int>> cases[] = {{10, {9, 8}}, {17, {2, 1}}, {17, {16, 15}}};
+  for (const auto& [n, focus] : cases) {
+    QWidget main;
+    show_steps({Operation::product, random_matrix(g, n, n), random_matrix(g, n, n), {}}, &main, focus);
+    auto* w = main.findChild<StepWindow*>();
+    ASSERT_TRUE(w->model()->wait_idle(5000));
+    QCoreApplication::processEvents();
+    const QModelIndex element = w->tree()->currentIndex();
+    ASSERT_EQ(w->model()->line(element)->row, focus.first);
+    ASSERT_EQ(w->model()->line(element)->col, focus.second);
+    ASSERT_EQ(w->model()->rowCount(element), n);
+    const int height = w->tree()->viewport()->height();
+    const QRect line = w->tree()->visualRect(element);
+    const QRect last = w->tree()->visualRect(w->model()->index(n - 1, 0, element));
+    EXPECT_TRUE(line.top() >= 0 && last.bottom() <= height)
+        << n << " at " << focus.first << ": the element at " << line.top() << ", its last term ends at "
+        << last.bottom() << " of " << height;
+  }
 }
 
 }  // namespace

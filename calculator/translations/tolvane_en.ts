@@ -260,10 +260,6 @@
         <translation>Collapsed lines: %1 (marked ▸); expand them in the window to include them here.</translation>
     </message>
     <message>
-        <source>Переполнение!</source>
-        <translation>Overflow!</translation>
-    </message>
-    <message>
         <source>Минор %1 (%2)</source>
         <translation>Minor %1 (%2)</translation>
     </message>
@@ -320,10 +316,6 @@
         <translation>Expansion along the first column</translation>
     </message>
     <message>
-        <source>Обратная матрица не существует</source>
-        <translation>The matrix has no inverse</translation>
-    </message>
-    <message>
         <source>Матрица алгебраических дополнений</source>
         <translation>Cofactor matrix</translation>
     </message>
@@ -344,10 +336,6 @@
         <translation>Expression: %1</translation>
     </message>
     <message>
-        <source>Ошибка в выражении!</source>
-        <translation>Invalid expression!</translation>
-    </message>
-    <message>
         <source>Постфиксная запись: %1</source>
         <translation>Postfix notation: %1</translation>
     </message>
@@ -362,10 +350,6 @@
     <message>
         <source>размеры %1 и %2 не совпадают</source>
         <translation>the sizes %1 and %2 differ</translation>
-    </message>
-    <message>
-        <source>Ошибка размерности!</source>
-        <translation>Dimension mismatch!</translation>
     </message>
     <message>
         <source>Результат: %1 (%2)</source>
@@ -435,6 +419,22 @@
         <source>ru</source>
         <comment>the language code of the texts, for the exported HTML</comment>
         <translation>en</translation>
+    </message>
+    <message>
+        <source>каждое произведение точное, сумма округляется до одинарной точности после каждого слагаемого</source>
+        <translation>every product is exact; the sum is rounded to single precision after each term</translation>
+    </message>
+    <message>
+        <source>показаны %1 строк из %2</source>
+        <translation>showing %1 of %2 rows</translation>
+    </message>
+    <message>
+        <source>показаны %1 столбцов из %2</source>
+        <translation>showing %1 of %2 columns</translation>
+    </message>
+    <message>
+        <source>знак %1 (пробел)</source>
+        <translation>character %1 (a blank)</translation>
     </message>
 </context>
 <context>

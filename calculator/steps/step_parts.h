@@ -1,0 +1,74 @@
+#pragma once
+
+// What the builders of the four operations' steps share, inside the step view only: the pieces of a
+// line's text and LaTeX, the conversions to and from the library's flat arrays, and each operation's
+// first level.
+
+#include <QLocale>
+#include <QString>
+#include <functional>
+
+#include "quorril/matr_class.h"
+#include "steps/step_model.h"
+
+namespace tolvane::steps::parts {
+
+inline const QString kMinus = QStringLiteral("\u2212");
+inline const QString kDot = QStringLiteral(" \u00b7 ");
+
+// Elements beyond this many lines are grouped by rows, so that no level holds tens of thousands.
+inline constexpr int kFlatElements = 256;
+
+// Subscript digits: "₁₂".
+QString subscript(int value);
+// "₂₁" for row 2, column 1; "₁₀,₁" once an index has two digits.
+QString index_text(int r, int c);
+QString index_latex(int r, int c);
+QString size_text(int r, int c);
+// In parentheses when negative, for use as a factor.
+QString factor(const QString& t);
+QString latex_factor(const QString& t);
+
+quorril::FlatMatrix flat(const StepMatrix& m);
+StepMatrix unflat(const quorril::FlatMatrix& f, int rows, int cols);
+StepMatrix minor_of(const StepMatrix& a, int i, int j);
+
+// A line that shows a matrix under its text; the exporter writes the matrix after latex_name.
+StepLine matrix_line(const QString& text, const QString& latex_name, const StepMatrix& m);
+// A line that says what left the float range.
+StepLine overflow_line(const QString& what);
+// Marks a line whose own value left the float range: the word follows its text.
+void mark_overflow(StepLine& line);
+
+// Where a library call that writes minors' determinants into c in order stopped: the element that
+// holds the value that left the float range (the ones after it are not written), or count when the
+// call succeeded.
+std::size_t minors_stop(quorril::Status status, const quorril::FlatMatrix& c, std::size_t count);
+
+// The determinant line of a matrix: "det NAME = value", opening into its expansion.
+StepLine determinant_line(const StepMatrix& m, const QString& name, const QString& latex_name, float value,
+                          bool overflow, const QLocale& locale);
+
+// The names of the operands and the result in element lines: A, B and C for the operations of the
+// window, the step's own matrices (R₁ = A · B, ...) inside an expression.
+struct Names {
+  QString a = QStringLiteral("A"), b = QStringLiteral("B"), c = QStringLiteral("C");
+  QString la = QStringLiteral("A"), lb = QStringLiteral("B"), lc = QStringLiteral("C");
+};
+
+// An element's name, by the matrix it belongs to: "a₁₂" of A, "(R₁)₁₂" of a step's result R₁; its
+// LaTeX form "a_{12}", "(R_{1})_{12}".
+QString element_text(const QString& matrix, const QString& index);
+QString element_latex(const QString& matrix_latex, const QString& index);
+
+// Groups element lines by rows of C when there are too many for one level.
+StepLines group_elements(int rows, int cols, const std::function<StepLine(int, int)>& element);
+
+StepLines elementwise(const StepMatrix& a, const StepMatrix& b, bool difference, const Names& nm,
+                      const QLocale& locale);
+StepLines product(const StepMatrix& a, const StepMatrix& b, const Names& nm, const QLocale& locale);
+StepLines determinant_first(const StepMatrix& a, const QLocale& locale);
+StepLines inverse_first(const StepMatrix& a, const QLocale& locale);
+StepLines expression_first(const StepInput& in, const QLocale& locale, const std::atomic<bool>& cancel);
+
+}  // namespace tolvane::steps::parts
