@@ -32,11 +32,11 @@
 #include <optional>
 #include <utility>
 
-#include "operation.h"
-#include "operation_rules.h"
 #include "platform/form.h"
 #include "platform/handler.h"
 #include "press_record.h"
+#include "rules/operation.h"
+#include "rules/operation_rules.h"
 #include "window_state.h"
 
 class QWidget;

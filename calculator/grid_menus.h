@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "files/writing.h"
-#include "operation.h"
+#include "rules/operation.h"
 
 class QAction;
 class QMenu;

@@ -3,7 +3,7 @@
 #include <array>
 #include <functional>
 
-#include "operation.h"
+#include "rules/operation.h"
 
 namespace tolvane {
 

@@ -5,12 +5,12 @@
 #include <quorril/quorril.h>
 #include <string>
 
-#include "operation_rules.h"
 #include "order_bounds.h"
 #include "platform/checked16.h"
 #include "platform/conversions.h"
 #include "platform/failure.h"
 #include "platform/flex_grid.h"
+#include "rules/operation_rules.h"
 #include "texts.h"
 
 namespace tolvane {

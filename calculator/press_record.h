@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "operation.h"
+#include "rules/operation.h"
 #include "window_state.h"
 
 namespace tolvane {

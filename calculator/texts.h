@@ -6,7 +6,7 @@
 
 #include <QString>
 
-#include "operation.h"
+#include "rules/operation.h"
 
 namespace tolvane::texts {
 

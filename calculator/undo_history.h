@@ -14,8 +14,8 @@
 #include <memory>
 #include <vector>
 
-#include "operation.h"
-#include "operation_rules.h"
+#include "rules/operation.h"
+#include "rules/operation_rules.h"
 
 namespace tolvane {
 

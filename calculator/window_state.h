@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "operation.h"
+#include "rules/operation.h"
 
 namespace tolvane {
 

@@ -3,29 +3,49 @@
 
 #include "steps/step_model.h"
 
+#include <cstdint>
+#include <limits>
+
+#include "rules/operation_rules.h"
 #include "steps/step_parts.h"
 #include "steps/step_texts.h"
 
 namespace tolvane::steps {
 namespace {
 
+using tolvane::InputSizes;
+using tolvane::operation_rules;
+using tolvane::OperationRules;
+
 // Operands whose sizes and elements disagree are refused rather than read past their end.
 bool sound(const StepMatrix& m) {
   return m.rows >= 0 && m.cols >= 0 && m.values.size() == static_cast<std::size_t>(m.rows) * m.cols;
 }
 
-// The operation's size rules: B is used by all but the determinant and the inverse, which need a
-// square A; the sum and the difference need B of A's size, the product B's rows equal to A's columns.
+// The window's operation that a step operation stands for.
+tolvane::Operation window_operation(Operation op) {
+  switch (op) {
+    case Operation::sum: return tolvane::Operation::addition;
+    case Operation::difference: return tolvane::Operation::subtraction;
+    case Operation::product: return tolvane::Operation::multiplication;
+    case Operation::determinant: return tolvane::Operation::determinant;
+    case Operation::inverse: return tolvane::Operation::inverse;
+    case Operation::expression: return tolvane::Operation::expression;
+  }
+  return tolvane::Operation::none;
+}
+
+// The operands fit when they are sound and the operation's rules leave their sizes as they are: a
+// square A for the determinant and the inverse, B of A's size or with A's columns as its rows.
 bool sizes_fit(const StepInput& input) {
-  const Operation op = input.operation;
-  const bool uses_b =
-      op == Operation::sum || op == Operation::difference || op == Operation::product || op == Operation::expression;
-  const bool square = (op != Operation::determinant && op != Operation::inverse) || input.a.rows == input.a.cols;
-  const bool fits = op == Operation::product ? input.a.cols == input.b.rows
-                    : (op == Operation::sum || op == Operation::difference)
-                        ? input.a.rows == input.b.rows && input.a.cols == input.b.cols
-                        : true;
-  return sound(input.a) && (!uses_b || sound(input.b)) && square && fits;
+  constexpr int kLargest = std::numeric_limits<std::int16_t>::max();
+  for (const int side : {input.a.rows, input.a.cols, input.b.rows, input.b.cols}) {
+    if (side > kLargest) return false;
+  }
+  const InputSizes given{static_cast<std::int16_t>(input.a.rows), static_cast<std::int16_t>(input.a.cols),
+                         static_cast<std::int16_t>(input.b.rows), static_cast<std::int16_t>(input.b.cols)};
+  const OperationRules rules = operation_rules(window_operation(input.operation), given);
+  return sound(input.a) && (!rules.b_shown || sound(input.b)) && rules.sizes == given;
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 
 #include <ostream>
 
-#include "operation_rules.h"
+#include "rules/operation_rules.h"
 
 namespace tolvane {
 namespace {

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "operation.h"
+#include "rules/operation.h"
 
 namespace tolvane {
 

@@ -1,4 +1,4 @@
-#include "operation_rules.h"
+#include "rules/operation_rules.h"
 
 #include <algorithm>
 
