@@ -230,7 +230,8 @@ Status elementwise_method(FlatMatrix& a, FlatMatrix& b, std::int16_t n, std::int
 Status MatrClass::exact_det(FlatMatrix& a, std::int16_t n, ExactNumber& result) {
   return guarded([&] {
     if (n == 1) {
-      result = to_exact(square(a, 1).v[0], 1, square(a, 1).shift);
+      const IntMatrix m = square(a, 1);
+      result = to_exact(m.v[0], 1, m.shift);
       return;
     }
     check_order(n);
