@@ -38,7 +38,19 @@ QString digits_on_screen(const std::string& digits) {
 
 }  // namespace
 
-ExactOutcome compute_exact(const PressRecord& press) {
+ExactInput exact_input(const PressRecord& press) {
+  ExactInput input;
+  input.shown = press.shown;
+  input.operation = press.operation;
+  input.a = press.a;
+  input.b = press.b;
+  input.result = press.result;
+  input.determinant = press.determinant;
+  input.expression = press.expression.toStdU16String();
+  return input;
+}
+
+ExactOutcome compute_exact(const ExactInput& press) {
   ExactOutcome out;
   quorril::MatrClass matr;
   quorril::FlatMatrix a = flat(press.a), b = flat(press.b);
@@ -51,7 +63,6 @@ ExactOutcome compute_exact(const PressRecord& press) {
     out.rows = out.cols = 1;
     out.values = {d};
     out.rounded = {press.determinant};
-    out.tips = {exact_tool_tip(d, press.determinant)};
     return out;
   }
   if (press.shown != PressRecord::Shown::matrix) return out;
@@ -68,19 +79,18 @@ ExactOutcome compute_exact(const PressRecord& press) {
         out.kind = ExactOutcome::Kind::singular;
         out.rows = press.result.rows;
         out.cols = press.result.cols;
-        out.tips = {singular_tool_tip()};
         return out;
       }
       break;
     }
     case Operation::expression: {
-      std::u16string text = press.expression.toStdU16String(), postfix;
+      std::u16string text = press.expression, postfix;
       std::int16_t parsed = 0, r = 0;
       std::vector<quorril::ExactMatrix> steps;
       status = matr.StrToPost(text, postfix, parsed);
       if (status == quorril::Status::ok && parsed == 1) {
-        status = matr.exact_calc_post(postfix, a, b, press.a.rows, press.a.cols, press.b.rows, press.b.cols, c, steps,
-                                      r);
+        status =
+            matr.exact_calc_post(postfix, a, b, press.a.rows, press.a.cols, press.b.rows, press.b.cols, c, steps, r);
       }
       if (parsed != 1 || r != 1) return out;
       break;
@@ -96,9 +106,18 @@ ExactOutcome compute_exact(const PressRecord& press) {
   out.cols = c.cols;
   out.values = std::move(c.values);
   out.rounded = press.result.values;
-  out.tips.reserve(static_cast<qsizetype>(out.values.size()));
-  for (std::size_t k = 0; k < out.values.size(); ++k) out.tips << exact_tool_tip(out.values[k], out.rounded[k]);
   return out;
+}
+
+void add_tool_tips(ExactOutcome& outcome) {
+  outcome.tips.clear();
+  if (outcome.kind == ExactOutcome::Kind::singular) {
+    outcome.tips << singular_tool_tip();
+    return;
+  }
+  outcome.tips.reserve(static_cast<qsizetype>(outcome.values.size()));
+  for (std::size_t k = 0; k < outcome.values.size() && k < outcome.rounded.size(); ++k)
+    outcome.tips << exact_tool_tip(outcome.values[k], outcome.rounded[k]);
 }
 
 QString exact_on_screen(const quorril::ExactNumber& value) {
@@ -113,14 +132,16 @@ QString exact_tool_tip(const quorril::ExactNumber& exact, float rounded) {
   if (error.difference.sign() == 0) return value + u'\n' + Tolvane::tr("Показано без округления");
   if (exact.sign() == 0)
     return value + u'\n' + Tolvane::tr("Погрешность округления: %1").arg(exact_on_screen(error.difference));
-  return value + u'\n' + Tolvane::tr("Относительная погрешность округления: %1").arg(QLocale().toString(error.relative, 'E', 1));
+  return value + u'\n' +
+         Tolvane::tr("Относительная погрешность округления: %1").arg(QLocale().toString(error.relative, 'E', 1));
 }
 
 QString exact_copy_entry() { return Tolvane::tr("Копировать точно"); }
 
 QString singular_tool_tip() {
-  return Tolvane::tr("Точный определитель равен 0: точной обратной матрицы нет, показана обратная к "
-                     "округлённому определителю");
+  return Tolvane::tr(
+      "Точный определитель равен 0: точной обратной матрицы нет, показана обратная к "
+      "округлённому определителю");
 }
 
 QString exact_copy_text(const ExactOutcome& outcome) {
@@ -159,21 +180,29 @@ void ExactWorker::start(const PressRecord& press) {
   ++generation_;
   outcome_.reset();
   if (running_) {
-    waiting_ = press;
+    waiting_ = exact_input(press);
     return;
   }
-  launch(press, generation_);
+  launch(exact_input(press), generation_);
 }
 
-void ExactWorker::launch(PressRecord press, unsigned generation) {
+void ExactWorker::launch(ExactInput input, unsigned generation) {
   running_ = true;
-  std::thread([mailbox = mailbox_, press = std::move(press), generation]() mutable {
-    ExactOutcome outcome = compute_exact(press);
+  // The thread runs on its own: the library's part needs nothing of the window or of Qt, and the
+  // texts are made under the mailbox's lock only while the worker, and with it the application,
+  // lives (its destructor waits for them). A thread still in the library when the program ends is
+  // harmless.
+  std::thread([mailbox = mailbox_, input = std::move(input), generation]() mutable {
+    ExactOutcome outcome = compute_exact(input);
     std::lock_guard<std::mutex> lock(mailbox->mutex);
     if (mailbox->worker == nullptr) return;
+    add_tool_tips(outcome);
     ExactWorker* worker = mailbox->worker;
     QMetaObject::invokeMethod(
-        worker, [worker, outcome = std::move(outcome), generation]() mutable { worker->finished(std::move(outcome), generation); },
+        worker,
+        [worker, outcome = std::move(outcome), generation]() mutable {
+          worker->finished(std::move(outcome), generation);
+        },
         Qt::QueuedConnection);
   }).detach();
 }
@@ -181,7 +210,7 @@ void ExactWorker::launch(PressRecord press, unsigned generation) {
 void ExactWorker::finished(ExactOutcome outcome, unsigned generation) {
   running_ = false;
   if (waiting_) {
-    PressRecord next = std::move(*waiting_);
+    ExactInput next = std::move(*waiting_);
     waiting_.reset();
     launch(std::move(next), generation_);
   }

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "press_record.h"
@@ -20,10 +21,10 @@ namespace tolvane {
 // What the exact arithmetic gives for the result a press shows.
 struct ExactOutcome {
   enum class Kind {
-    none,        // nothing shown, or the library refused the exact computation
-    matrix,      // values: the result matrix, row by row, beside press.result
-    determinant, // values: one, beside press.determinant
-    singular,    // the window shows an inverse of the rounded determinant; the exact determinant is 0
+    none,         // nothing shown, or the library refused the exact computation
+    matrix,       // values: the result matrix, row by row, beside press.result
+    determinant,  // values: one, beside press.determinant
+    singular,     // the window shows an inverse of the rounded determinant; the exact determinant is 0
   };
   Kind kind = Kind::none;
   std::int16_t rows = 0, cols = 0;
@@ -32,9 +33,22 @@ struct ExactOutcome {
   QStringList tips;            // the tool tip of each shown value (one for all of a singular inverse)
 };
 
-// The exact values of what `press` shows (a matrix or a determinant) with their tool tips; runs on
-// any thread.
-ExactOutcome compute_exact(const PressRecord& press);
+// What the exact computation needs of a press, in standard types alone, so that a thread can work on
+// it without Qt.
+struct ExactInput {
+  PressRecord::Shown shown = PressRecord::Shown::nothing;
+  Operation operation = Operation::none;
+  MatrixValues a, b, result;
+  float determinant = 0;
+  std::u16string expression;
+};
+ExactInput exact_input(const PressRecord& press);
+
+// The exact values of what the press shows (a matrix or a determinant), without their tool tips; runs
+// on any thread and uses nothing of Qt.
+ExactOutcome compute_exact(const ExactInput& input);
+// Fills in the outcome's tool tips (Qt's texts: only while the application lives).
+void add_tool_tips(ExactOutcome& outcome);
 
 // An exact value as the screen shows it: whole numbers and fractions in full up to 20 digits a part,
 // longer parts shortened ("1,234567…E+99 (цифр: 100)"), the locale's decimal separator.
@@ -64,14 +78,14 @@ class ExactWorker : public QObject {
 
  private:
   struct Mailbox;
-  void launch(PressRecord press, unsigned generation);
+  void launch(ExactInput input, unsigned generation);
   void finished(ExactOutcome outcome, unsigned generation);
 
   std::function<void(const ExactOutcome&)> ready_;
   std::shared_ptr<Mailbox> mailbox_;
   unsigned generation_ = 0;
   bool running_ = false;
-  std::optional<PressRecord> waiting_;
+  std::optional<ExactInput> waiting_;
   std::optional<ExactOutcome> outcome_;
 };
 
