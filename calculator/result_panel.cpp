@@ -75,22 +75,23 @@ void ResultPanel::show_exact(const ExactOutcome& outcome) {
       break;
     }
     case ExactOutcome::Kind::matrix:
-    case ExactOutcome::Kind::singular: {
-      platform::FlexGrid::Batch batch(grid_);
-      const bool one = outcome.kind == ExactOutcome::Kind::singular;
-      for (int i = 0; i < outcome.rows; ++i) {
-        for (int j = 0; j < outcome.cols; ++j) {
-          QTableWidgetItem* cell = grid_.item(i + 1, j + 1);
-          const qsizetype k = one ? 0 : static_cast<qsizetype>(i) * outcome.cols + j;
-          if (cell == nullptr || k >= outcome.tips.size()) continue;
-          const QString& tip = outcome.tips[k];
-          cell->setData(Qt::ToolTipRole, tip);
-          cell->setData(Qt::AccessibleDescriptionRole, QString(tip).replace(u'\n', QStringLiteral(". ")));
-        }
-      }
-      break;
-    }
+    case ExactOutcome::Kind::singular: show_exact_cells(grid_, outcome); break;
     case ExactOutcome::Kind::none: break;
+  }
+}
+
+void show_exact_cells(platform::FlexGrid& grid, const ExactOutcome& outcome) {
+  platform::FlexGrid::Batch batch(grid);
+  const bool one = outcome.kind == ExactOutcome::Kind::singular;
+  for (int i = 0; i < outcome.rows; ++i) {
+    for (int j = 0; j < outcome.cols; ++j) {
+      QTableWidgetItem* cell = grid.item(i + 1, j + 1);
+      const qsizetype k = one ? 0 : static_cast<qsizetype>(i) * outcome.cols + j;
+      if (cell == nullptr || k >= outcome.tips.size()) continue;
+      const QString& tip = outcome.tips[k];
+      cell->setData(Qt::ToolTipRole, tip);
+      cell->setData(Qt::AccessibleDescriptionRole, QString(tip).replace(u'\n', QStringLiteral(". ")));
+    }
   }
 }
 

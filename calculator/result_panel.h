@@ -51,6 +51,10 @@ class ResultPanel {
   std::unique_ptr<ExactWorker> exact_;
 };
 
+// The exact values' tool tips and descriptions on the cells of a result grid that shows the
+// outcome's matrix (the user-interface thread's part of the exact values).
+void show_exact_cells(platform::FlexGrid& grid, const ExactOutcome& outcome);
+
 // The description of a result grid: its size and, for small results, its values
 // row by row ("Строк: 2, столбцов: 2. Строка 1: 6; 8. Строка 2: 10; 12.").
 QString result_description(const QTableWidget& grid);
