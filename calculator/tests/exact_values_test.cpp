@@ -1,6 +1,7 @@
 // The exact values beside the shown result: the cells' and the determinant panel's tool tips, the
 // descriptions screen readers read, "Копировать точно", and how long numbers are shortened on screen.
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -51,7 +52,13 @@ TEST_F(ExactValuesTest, TheInversesCellsShowReducedFractionsAndCopyThem) {
   EXPECT_TRUE(tip.startsWith(QStringLiteral("Точное значение: 7/19\nОтносительная погрешность округления: ")))
       << tip.toStdString();
   EXPECT_EQ(cellTip(2, 1).section(u'\n', 0, 0), QStringLiteral("Точное значение: -2/19"));
-  const QString description = grid("Grid3")->item(1, 2)->data(Qt::AccessibleDescriptionRole).toString();
+  // What a screen reader reads as the cell's description.
+  QAccessibleInterface* table = QAccessible::queryAccessibleInterface(grid("Grid3"));
+  ASSERT_NE(table, nullptr);
+  ASSERT_NE(table->tableInterface(), nullptr);
+  QAccessibleInterface* cell = table->tableInterface()->cellAt(1, 2);
+  ASSERT_NE(cell, nullptr);
+  const QString description = cell->text(QAccessible::Description);
   EXPECT_TRUE(description.startsWith(QStringLiteral("Точное значение: -1/19. "))) << description.toStdString();
   EXPECT_EQ(copyExactly(), QStringLiteral("7/19\t-1/19\n-2/19\t3/19"));
 
