@@ -19,11 +19,13 @@ jobs=${TOLVANE_JOBS:-$(nproc)}  # TOLVANE_JOBS caps the parallel jobs on a share
 # targets), the tools of the packaging test and what builds and checks the Debian packages; only the screenshot needs an X server, a window manager and the
 # tools that drive it.
 packages_window=(cmake ninja-build g++ qt6-base-dev libgl-dev fonts-dejavu-core qt6-tools-dev qt6-l10n-tools)
+# The library's exact arithmetic: Boost.Multiprecision, header-only (nothing of it is shipped).
+packages_window+=(libboost-dev)
 packages_debian=(build-essential debhelper dpkg-dev lintian man-db)
 packages_test=("${packages_window[@]}" libbenchmark-dev clang clang-format-14 libclang-rt-14-dev pkg-config googletest libgtest-dev
   libgmock-dev qt6-base-private-dev desktop-file-utils appstream "${packages_debian[@]}")
 packages_bench=("${packages_window[@]}" libbenchmark-dev)
-packages_fuzz=(cmake ninja-build g++ clang libclang-rt-14-dev qt6-base-dev)
+packages_fuzz=(cmake ninja-build g++ clang libclang-rt-14-dev qt6-base-dev libboost-dev)
 packages_display=(xvfb xauth openbox xdotool imagemagick)
 # The screen-reader test reads the window over AT-SPI under Xvfb and openbox, with a D-Bus session of its own.
 packages_test+=(xvfb xauth openbox xdotool dbus-daemon at-spi2-core python3-pyatspi)
@@ -36,6 +38,8 @@ packages_test+=(python3-pandas)
 # The reproducibility check builds a second time in a Russian locale (made from locales' sources) and shows
 # any difference with diffoscope.
 packages_test+=(diffoscope-minimal locales)
+# SymPy gives the exact determinants, inverses and products that the library's exact values are compared with.
+packages_test+=(python3-sympy)
 # pdflatex compiles the step view's LaTeX export in its test.
 packages_test+=(texlive-latex-base)
 packages_wayland=(weston qt6-wayland)
@@ -43,6 +47,8 @@ packages_package=("${packages_window[@]}" "${packages_debian[@]}")
 # The Windows build: MinGW-w64, Wine with its fonts, NSIS, the icon tools, and an X server for Wine.
 packages_windows=(cmake ninja-build qt6-base-dev qt6-tools-dev qt6-l10n-tools googletest dpkg-dev g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev
   wine wine64 fonts-wine nsis icoutils librsvg2-bin zip unzip xvfb xauth xdotool qt6-translations-l10n)
+# Boost.Multiprecision's headers for the cross build's exact arithmetic (portable C++, compiled into the DLL).
+packages_windows+=(libboost-dev)
 
 # --- Phases --------------------------------------------------------------------------------------------------------
 

@@ -40,6 +40,7 @@ Form1::Form1() {
   install_clipboard();
   install_menus();
   install_steps();
+  install_exact();
 }
 
 Form1::~Form1() = default;

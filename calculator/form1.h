@@ -39,6 +39,7 @@
 #include "rules/operation_rules.h"
 #include "window_state.h"
 
+class QMenu;
 class QWidget;
 
 namespace tolvane {
@@ -118,6 +119,9 @@ class Form1 {
   void paste_matrix(MatrixId which, const QString& text);
   // The step view's key, double click, menu entries and the determinant panel's menu.
   void install_steps();
+  // "Копировать точно" in the result grid's menu, and in the determinant panel's (form1_exact.cpp).
+  void install_exact();
+  void add_exact_entry(QMenu& menu);
   // A grid, a size, the operation or the expression differs from the last press: an open step view
   // says its steps are of the earlier press.
   void inputs_changed();

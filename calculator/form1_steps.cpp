@@ -200,6 +200,7 @@ void Form1::install_steps() {
     steps->setEnabled(steps_available());
     QObject::connect(steps, &QAction::triggered, &menu,
                      [this] { platform::fire(std::function<void()>([this] { open_steps(); })); });
+    add_exact_entry(menu);
     menu.exec(global);
   };
   for (QWidget* owner : {static_cast<QWidget*>(FrameDet), static_cast<QWidget*>(LabelDet)}) {

@@ -4,7 +4,7 @@
 #
 # Layout under the prefix (CMAKE_INSTALL_LIBDIR is "lib" unless the prefix is /usr on a multiarch system):
 #   bin/tolvane
-#   lib/libquorril.so.1.1.0, libquorril.so.1, libquorril.so
+#   lib/libquorril.so.1.2.0, libquorril.so.1, libquorril.so
 #   include/quorril/*.h
 #   lib/cmake/Quorril/{QuorrilConfig,QuorrilConfigVersion,QuorrilTargets,QuorrilTargets-<config>}.cmake
 #   lib/pkgconfig/quorril.pc

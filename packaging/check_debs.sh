@@ -85,12 +85,14 @@ done
 
 # The library: soname, shlibs and symbols files, trigger, multiarch.
 dpkg-deb --ctrl-tarfile "$lib_deb" | tar -xO ./shlibs >"$work/shlibs" || fail "libquorril1 has no shlibs file"
-grep -qx "libquorril $major libquorril1 (>= 1.1.0)" "$work/shlibs" || fail "libquorril1's shlibs file says: $(cat "$work/shlibs")"
+grep -qx "libquorril $major libquorril1 (>= 1.2.0)" "$work/shlibs" || fail "libquorril1's shlibs file says: $(cat "$work/shlibs")"
 dpkg-deb --ctrl-tarfile "$lib_deb" | tar -xO ./symbols >"$work/symbols" || fail "libquorril1 has no symbols file"
-# The nine methods of 1.0.0, and the two that 1.1.0 added.
+# The nine methods of 1.0.0, the two that 1.1.0 added, and the eight exact methods and eight functions of 1.2.0.
 [ "$(grep -c '^ _ZN7quorril9MatrClass[0-9A-Za-z_]*@Base 1\.0\.0$' "$work/symbols")" -eq 9 ] &&
-  [ "$(grep -c '^ _ZN7quorril9MatrClass[0-9A-Za-z_]*@Base 1\.1\.0$' "$work/symbols")" -eq 2 ] ||
-  fail "libquorril1's symbols file does not list the nine methods of 1.0.0 and the two of 1.1.0: $(cat "$work/symbols")"
+  [ "$(grep -c '^ _ZN7quorril9MatrClass[0-9A-Za-z_]*@Base 1\.1\.0$' "$work/symbols")" -eq 2 ] &&
+  [ "$(grep -c '^ _ZN7quorril9MatrClass[0-9]*exact_[0-9A-Za-z_]*@Base 1\.2\.0$' "$work/symbols")" -eq 8 ] &&
+  [ "$(grep -c '^ _ZN7quorril[0-9]*\(exact_\|rounding_error\)[0-9A-Za-z_]*@Base 1\.2\.0$' "$work/symbols")" -eq 8 ] ||
+  fail "libquorril1's symbols file does not list the nine methods of 1.0.0, the two of 1.1.0 and the sixteen of 1.2.0: $(cat "$work/symbols")"
 dpkg-deb --ctrl-tarfile "$lib_deb" | tar -xO ./triggers >"$work/triggers" || fail "libquorril1 has no triggers file"
 grep -qx 'activate-noawait ldconfig' "$work/triggers" || fail "libquorril1 does not activate the ldconfig trigger"
 for deb in "$lib_deb" "$dev_deb"; do
@@ -99,12 +101,12 @@ done
 
 # Dependencies: the program on the library package (through its shlibs) and on Qt; the headers on this very library.
 depends_names() { dpkg-deb -f "$1" Depends | tr ',' '\n' | sed 's/|.*//; s/^[[:space:]]*//; s/[[:space:]]*$//'; }
-# The program calls methods that the library added in 1.1.0, so its symbols file asks for that version.
-for dep in "libquorril1 (>= 1.1.0)" libqt6core6 libqt6widgets6 libstdc++6 libc6 fonts-dejavu-core; do
+# The program calls methods that the library added in 1.2.0, so its symbols file asks for that version.
+for dep in "libquorril1 (>= 1.2.0)" libqt6core6 libqt6widgets6 libstdc++6 libc6 fonts-dejavu-core; do
   depends_names "$tolvane_deb" | sed 's/ (.*)$//' | grep -qxF "${dep% (*}" || fail "tolvane does not depend on $dep"
 done
-depends_names "$tolvane_deb" | grep -qxF "libquorril1 (>= 1.1.0)" ||
-  fail "tolvane's dependency on libquorril1 is not (>= 1.1.0): $(dpkg-deb -f "$tolvane_deb" Depends)"
+depends_names "$tolvane_deb" | grep -qxF "libquorril1 (>= 1.2.0)" ||
+  fail "tolvane's dependency on libquorril1 is not (>= 1.2.0): $(dpkg-deb -f "$tolvane_deb" Depends)"
 # Qt's own texts (file dialogs, standard buttons) in the window's language.
 dpkg-deb -f "$tolvane_deb" Recommends | tr ',' '\n' | sed 's/^[[:space:]]*//; s/[[:space:]]*$//' |
   grep -qx qt6-translations-l10n || fail "tolvane does not recommend qt6-translations-l10n"

@@ -100,13 +100,16 @@ step "cmake --install into an empty prefix"
 actual=$(cd "$prefix" && find . -mindepth 1 ! -type d | sed 's|^\./||' | LC_ALL=C sort)
 same_list "the installed files differ from the expected ones" "$(expected_files)" "$actual"
 check_layout "$prefix"
-# The library's interface is the methods of MatrClass; its helpers stay hidden, so that they never become part
+# The library's interface is the methods of MatrClass and the exact arithmetic's functions; its helpers stay hidden, so that they never become part
 # of what the soname promises. (Instances of standard templates may be exported weakly and are not counted.)
 exported=$(nm -D --defined-only -C "$prefix/$libdir/libquorril.so.$version" | sed -n 's/^[0-9a-f]* [A-Za-z] \(quorril::.*\)/\1/p' |
   sed 's/(.*//' | LC_ALL=C sort | tr '\n' ' ')
 [ "$exported" = "$(printf 'quorril::MatrClass::%s ' CalcPost Mij StrToPost cofactor_dets \
-  det_first_column_minors det_matr obrat_matr razn_matr sum_matr umn_matr zn)" ] ||
-  fail "libquorril exports other symbols of namespace quorril than the methods of MatrClass: $exported"
+  det_first_column_minors det_matr exact_calc_post exact_cofactor_dets exact_det exact_first_column_minors \
+  exact_inverse exact_razn_matr exact_sum_matr exact_umn_matr obrat_matr razn_matr sum_matr umn_matr zn)$(
+  printf 'quorril::%s ' exact_add exact_compare exact_divide exact_from_float exact_multiply exact_subtract \
+  exact_to_double rounding_error)" ] ||
+  fail "libquorril exports other symbols of namespace quorril than its interface: $exported"
 grep -qx "prefix=$prefix" "$prefix/$libdir/pkgconfig/quorril.pc" || fail "quorril.pc does not name the prefix $prefix"
 
 step "consumer project: find_package(Quorril) against the installed tree"

@@ -165,8 +165,10 @@ TEST_F(GridFilesTest, RightClickTheMenuKeyAndShiftF10ShowTheGridsMenus) {
 
   fillMatrix("Grid1", {{"1", "2"}, {"3", "4"}});
   pressEquals();
+  // The exact values come a moment later; then "Копировать точно" is enabled.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !grid("Grid3")->item(1, 1)->toolTip().isEmpty(); }, 10000));
   EXPECT_EQ(menuShownBy([&] { rightClick("Grid3", 1, 1); }),
-            (QStringList{"Копировать", "Сохранить как…", "Ход решения…\tF9"}));
+            (QStringList{"Копировать", "Сохранить как…", "Ход решения…\tF9", "Копировать точно"}));
 }
 
 // The result grid and the determinant panel offer the steps of the press; the panel's copy is Ctrl+C's.
@@ -189,7 +191,9 @@ TEST_F(GridFilesTest, TheResultsMenusOpenTheStepsAndThePanelsCopyIsItsCtrlC) {
     QApplication::sendEvent(panel, &event);
   };
   QApplication::clipboard()->setText("stale");
-  EXPECT_EQ(menuShownBy(rightClickPanel, "Копировать"), (QStringList{"Копировать", "Ход решения…\tF9"}));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !label("LabelDet")->toolTip().isEmpty(); }, 10000));
+  EXPECT_EQ(menuShownBy(rightClickPanel, "Копировать"),
+            (QStringList{"Копировать", "Ход решения…\tF9", "Копировать точно"}));
   EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("5"));
   menuShownBy([&] { press(Qt::Key_F10, Qt::ShiftModifier); }, "Ход решения…");
   ASSERT_TRUE(view()->isVisible());

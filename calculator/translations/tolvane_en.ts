@@ -751,5 +751,33 @@
         <source>изменение размера матрицы %1</source>
         <translation>resizing of matrix %1</translation>
     </message>
+    <message>
+        <source>%1%2…%3 (цифр: %4)</source>
+        <translation>%1%2…%3 (%4 digits)</translation>
+    </message>
+    <message>
+        <source>Точное значение: %1</source>
+        <translation>Exact value: %1</translation>
+    </message>
+    <message>
+        <source>Показано без округления</source>
+        <translation>Shown without rounding</translation>
+    </message>
+    <message>
+        <source>Погрешность округления: %1</source>
+        <translation>Rounding error: %1</translation>
+    </message>
+    <message>
+        <source>Относительная погрешность округления: %1</source>
+        <translation>Relative rounding error: %1</translation>
+    </message>
+    <message>
+        <source>Копировать точно</source>
+        <translation>Copy exactly</translation>
+    </message>
+    <message>
+        <source>Точный определитель равен 0: точной обратной матрицы нет, показана обратная к округлённому определителю</source>
+        <translation>The exact determinant is 0: there is no exact inverse; this is the inverse for the rounded determinant</translation>
+    </message>
 </context>
 </TS>

@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "quorril/exact.h"
 #include "quorril/export.h"
 #include "quorril/flat_matrix.h"
 #include "quorril/status.h"
@@ -93,6 +95,56 @@ class QUORRIL_API MatrClass {
   //   FlatMatrix a{4, 7, 2, 6}, c(4);
   //   matr.cofactor_dets(a, c, 2);  // c = {6, 2, 7, 4}
   [[nodiscard]] Status cofactor_dets(FlatMatrix& a, FlatMatrix& c, std::int16_t n);
+
+  // Since 1.2.0: exact values beside the 32-bit ones (quorril/exact.h). Each takes
+  // the elements of a and b at their exact values (whole numbers, as the window
+  // passes them, or any finite float), computes without any rounding and writes
+  // its output only on success. An element that is not finite fails the call with
+  // Status::overflow, an array shorter than its matrix with
+  // Status::index_out_of_range; orders of 183 and more fail with Status::overflow
+  // as det_matr does, orders below 1 give det_matr's outcomes. Fast at every order
+  // the window accepts: fraction-free elimination, milliseconds for order 25.
+
+  // The exact determinant of the n x n matrix a.
+  //   FlatMatrix a{4097, 4097, 4097, 4097};
+  //   ExactNumber d;
+  //   matr.exact_det(a, 2, d);  // d.text() == "0" (det_matr gives -1)
+  [[nodiscard]] Status exact_det(FlatMatrix& a, std::int16_t n, ExactNumber& result);
+  // b <- the exact inverse of the n x n matrix a, n x n reduced fractions in b's
+  // row-major order (the layout obrat_matr writes); result 1, or -1 when the
+  // exact determinant is 0 (b untouched).
+  //   FlatMatrix a{3, 1, 2, 7};
+  //   ExactMatrix b;
+  //   std::int16_t r = 0;
+  //   matr.exact_inverse(a, 2, b, r);  // r = 1, b.values: "7/19", "-1/19", "-2/19", "3/19"
+  [[nodiscard]] Status exact_inverse(FlatMatrix& a, std::int16_t n, ExactMatrix& b, std::int16_t& result);
+  // c(i) <- the exact determinant of the minor of a without row i and column 0,
+  // for i = 0..n-1 (the values det_first_column_minors gives in 32 bits); order 1
+  // gives {1}, orders below 1 an empty c.
+  //   FlatMatrix a{2, 0, 1, 1, 3, 2, 1, 1, 2};
+  //   std::vector<ExactNumber> c;
+  //   matr.exact_first_column_minors(a, 3, c);  // c: "4", "-1", "-3"
+  [[nodiscard]] Status exact_first_column_minors(FlatMatrix& a, std::int16_t n, std::vector<ExactNumber>& c);
+  // c(i, j) <- the exact determinant of the minor of a without row i and column j
+  // (the values cofactor_dets gives in 32 bits), n x n; order 1 gives {1}.
+  [[nodiscard]] Status exact_cofactor_dets(FlatMatrix& a, std::int16_t n, ExactMatrix& c);
+  // c <- a + b, a - b (n x m) and a (na x ma) * b (ma x mb), exact.
+  [[nodiscard]] Status exact_sum_matr(FlatMatrix& a, FlatMatrix& b, std::int16_t n, std::int16_t m, ExactMatrix& c);
+  [[nodiscard]] Status exact_razn_matr(FlatMatrix& a, FlatMatrix& b, std::int16_t n, std::int16_t m, ExactMatrix& c);
+  [[nodiscard]] Status exact_umn_matr(FlatMatrix& a, FlatMatrix& b, std::int16_t na, std::int16_t ma, std::int16_t mb,
+                                      ExactMatrix& c);
+  // Evaluates the postfix string s as CalcPost does, exactly: c <- the result, and
+  // steps <- the result of every operator in the order they are met (the
+  // expression's intermediate values, the last one equal to c; empty for "A").
+  // result 1, or -1 when the sizes do not fit an operator (c and steps untouched).
+  // A string that CalcPost fails on with Status::index_out_of_range (an operator
+  // without two operands, no operand at all, a 32nd operand on the stack) fails
+  // here the same way; the element bound nc x mc of CalcPost does not apply.
+  //   std::u16string s = u"AB*";
+  //   matr.exact_calc_post(s, a, b, na, ma, nb, mb, c, steps, r);
+  [[nodiscard]] Status exact_calc_post(std::u16string& s, FlatMatrix& a, FlatMatrix& b, std::int16_t na,
+                                       std::int16_t ma, std::int16_t nb, std::int16_t mb, ExactMatrix& c,
+                                       std::vector<ExactMatrix>& steps, std::int16_t& result);
 };
 
 }  // namespace quorril
