@@ -142,6 +142,8 @@ QString MatrixFiles::message(const MatrixFileError& e) {
     case Fault::no_write_permission: return tr("Нет прав на запись в «%1».").arg(native(e.text));
     case Fault::no_space:
       return tr("Не хватило места на диске, чтобы сохранить «%1»; прежний файл не изменён.").arg(native(e.text));
+    case Fault::no_space_new_file:
+      return tr("Не хватило места на диске, чтобы сохранить «%1»; файл не создан.").arg(native(e.text));
     case Fault::write_failed: return tr("Не удалось сохранить «%1»: %2").arg(native(e.text), e.detail);
   }
   return {};

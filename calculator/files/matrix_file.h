@@ -87,8 +87,9 @@ enum class MatrixFileFault {
   // Saving (`text` is the path).
   save_is_folder,
   no_write_permission,
-  no_space,
-  write_failed,  // `detail` the system's reason
+  no_space,           // an existing file, kept as it was
+  no_space_new_file,  // no file was there, and none was made
+  write_failed,       // `detail` the system's reason
 };
 
 struct MatrixFileError {

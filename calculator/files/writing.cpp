@@ -1,5 +1,7 @@
 #include "files/writing.h"
 
+#include <QFileInfo>
+
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -81,12 +83,15 @@ QByteArray matrix_file_bytes(const FileMatrix& matrix, MatrixFileFormat format, 
 }
 
 std::optional<MatrixFileError> save_matrix_file(const QString& path, const QByteArray& bytes) {
+  // Whether there is an old file decides what a full disk's message says was kept.
+  const bool existed = QFileInfo::exists(path);
   const auto failure = platform::write_file_completely(path, bytes);
   if (!failure) return std::nullopt;
   switch (failure->kind) {
     case platform::FileWriteError::is_folder: return path_fault(Fault::save_is_folder, path);
     case platform::FileWriteError::no_permission: return path_fault(Fault::no_write_permission, path);
-    case platform::FileWriteError::no_space: return path_fault(Fault::no_space, path);
+    case platform::FileWriteError::no_space:
+      return path_fault(existed ? Fault::no_space : Fault::no_space_new_file, path);
     case platform::FileWriteError::failed: break;
   }
   return path_fault(Fault::write_failed, path, failure->detail);

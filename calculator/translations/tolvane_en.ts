@@ -252,6 +252,10 @@
         <source>Файлы открываются по одному: перетащите на матрицу один файл.</source>
         <translation>Files open one at a time: drop a single file onto the matrix.</translation>
     </message>
+    <message>
+        <source>Не хватило места на диске, чтобы сохранить «%1»; файл не создан.</source>
+        <translation>Not enough disk space to save “%1”; no file was made.</translation>
+    </message>
 </context>
 <context>
     <name>StepView</name>
