@@ -181,12 +181,13 @@ TEST_F(AccessibilityFixture, AnActionReturnsAtOnceAndARefusalFollowsIt) {
   const std::pair<const char*, QString> actions[] = {{"Option3", QAccessibleActionInterface::toggleAction()},
                                                      {"Command1", QAccessibleActionInterface::pressAction()},
                                                      {"Option4", QAccessibleActionInterface::setFocusAction()}};
-  for (const auto& [name, action] : actions) {
+  for (const auto& named : actions) {
+    const char* name = named.first;
     SCOPED_TRACE(name);
     expectMessage(
         [&] {
           const std::size_t before = seenMessages().size();
-          doAction(control(name), action);
+          doAction(control(name), named.second);
           EXPECT_EQ(seenMessages().size(), before) << "the action returned only once its message box was closed";
         },
         QStringLiteral("Введите число!"));
