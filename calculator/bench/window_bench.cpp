@@ -1,6 +1,7 @@
 // What a user of the window waits for: one "=" press with the largest matrices,
-// one new size in a size field, the two together, and the determinant and
-// inverse at the largest orders the window computes.
+// one new size in a size field, the two together, the determinant and inverse at
+// the largest orders the window computes, and a size change while a screen reader
+// has read the cells.
 //
 // Every benchmark drives a real, shown and active Form1 on the offscreen platform
 // with Qt's key and mouse events, as a user would, and times from the event that
@@ -33,6 +34,14 @@
 #include <random>
 #include <string>
 #include <vector>
+
+#ifdef TOLVANE_HAVE_QT_GUI_PRIVATE
+#include <QAccessible>
+#include <QAccessibleTableInterface>
+#include <QtGui/private/qguiapplication_p.h>
+#include <QtGui/qpa/qplatformaccessibility.h>
+#include <QtGui/qpa/qplatformintegration.h>
+#endif
 
 #include "form1.h"
 #include "order_bounds.h"
@@ -394,6 +403,97 @@ void BM_InversePress(benchmark::State& state) {
 }
 BENCHMARK(BM_DeterminantPress)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InversePress)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+#ifdef TOLVANE_HAVE_QT_GUI_PRIVATE
+
+QPlatformAccessibility* platform_accessibility() {
+  QPlatformIntegration* integration = QGuiApplicationPrivate::platformIntegration();
+  return integration ? integration->accessibility() : nullptr;
+}
+
+// Switches accessibility on for as long as it lives, as an assistive technology that registers does.
+class ReaderRunning {
+ public:
+  explicit ReaderRunning(bool on) : on_(on && platform_accessibility() != nullptr) {
+    if (on_) platform_accessibility()->setActive(true);
+  }
+  ~ReaderRunning() {
+    if (on_) platform_accessibility()->setActive(false);
+  }
+  ReaderRunning(const ReaderRunning&) = delete;
+  ReaderRunning& operator=(const ReaderRunning&) = delete;
+
+ private:
+  bool on_;
+};
+
+// Reads the names of the cells in the first `rows` rows through the grid's table interface, which
+// makes Qt create and keep the cells' accessible interfaces, as a screen reader's reading does.
+long read_cells(QTableWidget& grid, int rows) {
+  QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(&grid);
+  QAccessibleTableInterface* table = iface ? iface->tableInterface() : nullptr;
+  if (table == nullptr) return 0;
+  long read = 0;
+  for (int r = 0; r < std::min(rows, table->rowCount()); ++r) {
+    for (int c = 0; c < table->columnCount(); ++c) {
+      if (QAccessibleInterface* cell = table->cellAt(r, c); cell && !cell->text(QAccessible::Name).isEmpty()) ++read;
+    }
+  }
+  return read;
+}
+
+// Matrix A of the determinant mode from 181 x 181 to 3 x 3 and back to 181 x 181 through its size
+// field, as a user types the sizes (or opens a 3 x 3 file and then the large one again), with a
+// screen reader running.
+//   rows_read: -1 without assistive technology; otherwise accessibility is switched on as a screen
+//              reader switches it on, and before each change the cells of the first rows_read grid
+//              rows of A (header row included, 182 cells a row) are read through the grid's table
+//              interface, as a reader does when the user moves through the cells.
+// The reading is not timed; the two size changes are. All variants should cost about the same.
+void BM_ShrinkAndGrowWhileRead(benchmark::State& state) {
+  const int rows_read = static_cast<int>(state.range(0));
+  const bool reader = rows_read >= 0;
+  if (reader && platform_accessibility() == nullptr) {
+    state.SkipWithError("this platform has no accessibility to switch on");
+    return;
+  }
+  const Matrix a = random_matrix(kLargest, kLargest, -32768, 32767, false, 5);
+  Window w;
+  w.click("Option4");
+  w.set_size("TextN", kLargest);
+  w.fill("Grid1", a);
+  // Switched on once the elements are in: a write of a single cell tells a running reader of it.
+  ReaderRunning running(reader);
+  QTableWidget* grid = w.grid("Grid1");
+  long cells_read = 0;
+  for (auto _ : state) {
+    if (reader) cells_read += read_cells(*grid, rows_read);
+    bool small = false;
+    state.SetIterationTime(timed([&] {
+      w.set_size("TextN", 3);
+      small = grid->rowCount() == 4 && grid->columnCount() == 4;
+      w.set_size("TextN", kLargest);
+    }));
+    if (!small || grid->rowCount() != kLargest + 1 || grid->columnCount() != kLargest + 1) {
+      state.SkipWithError("the grid was not reshaped");
+      return;
+    }
+  }
+  if (skip_on_box(state, w)) return;
+  state.counters["cells_read"] =
+      benchmark::Counter(static_cast<double>(cells_read), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_ShrinkAndGrowWhileRead)
+    ->ArgName("rows_read")
+    ->Arg(-1)
+    ->Arg(0)
+    ->Arg(21)
+    ->Arg(41)
+    ->Arg(kLargest + 1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+#endif  // TOLVANE_HAVE_QT_GUI_PRIVATE
 
 }  // namespace
 

@@ -96,6 +96,9 @@ class EditedCellDescription : public QObject {
 // The option and command buttons as Qt's own buttons present them (role, name, checked state), with
 // actions that do what a click does: "Press" and "Toggle" click the button, "SetFocus" moves the
 // focus as a click would. Qt's own button toggles a radio button without the click that chooses.
+// An action returns at once and is carried out right after, from the event loop, as a click is: a
+// refusal on the way (an entry that is no number) shows its message box while the screen reader
+// that asked is already answered, instead of keeping it waiting until the user closes the box.
 class ClickableAccessible : public QAccessibleWidget {
  public:
   ClickableAccessible(QAbstractButton* button, QAccessible::Role role, std::function<void()> press)
@@ -123,9 +126,10 @@ class ClickableAccessible : public QAccessibleWidget {
   }
   void doAction(const QString& action) override {
     if (action == pressAction() || action == toggleAction()) {
-      press_();
+      QTimer::singleShot(0, widget(), press_);
     } else if (action == setFocusAction()) {
-      take_focus_as_click(*widget());
+      QWidget* target = widget();
+      QTimer::singleShot(0, target, [target] { take_focus_as_click(*target); });
     } else {
       QAccessibleWidget::doAction(action);
     }

@@ -35,7 +35,11 @@ void name_grid_cells(QTableWidget& grid, CellNamer namer);
 // Installs the roles that Qt's defaults get wrong for a window built from these
 // controls: a plain top-level widget is a window (not a "client" area), and the
 // borderless frames and rectangle outlines inside it are panes (not "borders",
-// which desktop tools read as windows of their own). Call once, any number of times.
+// which desktop tools read as windows of their own). Any number of calls install them once.
+// Qt keeps the first interface it makes for an object, also one made before these roles were
+// installed (a change of the checked option notifies a running screen reader at once), so the
+// controls that take their interface from here (the form, frames, rectangle outlines, option and
+// command buttons) install them as they are constructed.
 void install_accessible_roles();
 
 // Describes, each time `editor` takes the focus, the cell of `grid` that it opens on

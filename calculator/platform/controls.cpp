@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <vector>
 
+#include "accessibility.h"
 #include "font.h"
 #include "handler.h"
 
@@ -21,7 +22,10 @@ void Label::SetCaption(const QString& caption) {
   condense_to_fit(*this, [this] { return fontMetrics().horizontalAdvance(text()) <= contentsRect().width(); });
 }
 
-Frame::Frame(QWidget* parent) : QFrame(parent) { setFrameShape(QFrame::NoFrame); }
+Frame::Frame(QWidget* parent) : QFrame(parent) {
+  install_accessible_roles();
+  setFrameShape(QFrame::NoFrame);
+}
 
 CaptionFrame::CaptionFrame(const QString& caption, QWidget* parent) : QGroupBox(caption, parent) {}
 
@@ -42,6 +46,7 @@ template class Clickable<QRadioButton>;
 template class Clickable<QPushButton>;
 
 OptionButton::OptionButton(const QString& caption, QWidget* parent) : Clickable<QRadioButton>(caption, parent) {
+  install_accessible_roles();
   QObject::connect(this, &QAbstractButton::clicked, this, [this] { fire(Click); });
 }
 
@@ -78,6 +83,7 @@ void CommandButton::fit_caption() {
 }
 
 CommandButton::CommandButton(const QString& caption, QWidget* parent) : Clickable<QPushButton>(caption, parent) {
+  install_accessible_roles();
   setAutoDefault(false);
   QObject::connect(this, &QAbstractButton::clicked, this, [this] { fire(Click); });
 }
@@ -94,6 +100,7 @@ void CommandButton::keyPressEvent(QKeyEvent* event) {
 }
 
 Shape::Shape(QWidget* parent) : QFrame(parent) {
+  install_accessible_roles();
   setFrameShape(QFrame::Box);
   setFrameShadow(QFrame::Plain);
   setLineWidth(1);

@@ -1,13 +1,16 @@
 #include "flex_grid.h"
 
+#include <QAccessible>
 #include <QFocusEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QWheelEvent>
 #include <algorithm>
+#include <vector>
 
 #include "failure.h"
 #include "font.h"
@@ -145,6 +148,8 @@ void FlexGrid::reshape(int rows, int cols) {
   {
     // The view must hear of the new shape even inside a batch.
     const bool blocked = model()->blockSignals(false);
+    if ((rows < old_rows || cols < old_cols) && QAccessible::isActive())
+      let_go_of_cells(std::min(rows, old_rows), std::min(cols, old_cols));
     if (rows != old_rows) setRowCount(rows);
     if (cols != old_cols) setColumnCount(cols);
     model()->blockSignals(blocked);
@@ -154,6 +159,31 @@ void FlexGrid::reshape(int rows, int cols) {
   if (rows < old_rows) column_fit_.remeasure_all();  // the widest texts may have gone with the cut rows
   keep_current_cell();
   fit_columns();
+}
+
+void FlexGrid::let_go_of_cells(int kept_rows, int kept_cols) {
+  const int row = currentRow();
+  const int col = currentColumn();
+  std::vector<QTableWidgetItem*> kept(static_cast<std::size_t>(kept_rows) * static_cast<std::size_t>(kept_cols));
+  {
+    // Taking a cell out and putting it back raise a signal each, which nobody needs to hear:
+    // the reset in between tells the view and assistive technology that everything changed.
+    const QSignalBlocker quiet(model());
+    for (int r = 0; r < kept_rows; ++r)
+      for (int c = 0; c < kept_cols; ++c) kept[static_cast<std::size_t>(r * kept_cols + c)] = takeItem(r, c);
+  }
+  // A reset of the model, which lets go of every persistent index at once.
+  clearContents();
+  {
+    const QSignalBlocker quiet(model());
+    for (int r = 0; r < kept_rows; ++r)
+      for (int c = 0; c < kept_cols; ++c) {
+        if (QTableWidgetItem* cell = kept[static_cast<std::size_t>(r * kept_cols + c)]) setItem(r, c, cell);
+      }
+  }
+  // The reset forgot the current cell; it stays where it was, or as near as the kept cells allow.
+  if (row >= 0 && col >= 0 && kept_rows > 0 && kept_cols > 0)
+    setCurrentCell(std::min(row, kept_rows - 1), std::min(col, kept_cols - 1));
 }
 
 void FlexGrid::keep_current_cell() {

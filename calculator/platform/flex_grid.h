@@ -118,6 +118,12 @@ class FlexGrid : public FocusEvents<RefusesPresses<QTableWidget>> {
   // The one way the shape changes, for SetRows and SetCols.
   void reshape(int rows, int cols);
   void fill_new_cells(int first_row, int first_col);
+  // Before rows or columns are cut while assistive technology is active. A screen reader that
+  // reads the cells makes Qt keep a persistent model index for each, and Qt takes minutes to cut
+  // rows or columns from under tens of thousands of them. A reset of the model lets go of them all
+  // at once, so the kept cells (the first kept_rows x kept_cols) are taken out, the model reset
+  // and the cells put back, with the current cell where it was.
+  void let_go_of_cells(int kept_rows, int kept_cols);
   void keep_current_cell();
   QRect current_cell_rect();
   void check_cell(int row, int col) const;

@@ -2,6 +2,7 @@
 
 #include <QScreen>
 
+#include "accessibility.h"
 #include "twips.h"
 
 namespace tolvane::platform {
@@ -10,6 +11,7 @@ Form::Form(double width_twips, double height_twips)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                            Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
                            Qt::MSWindowsFixedSizeDialogHint) {
+  install_accessible_roles();
   setFixedSize(twips_to_pixels(width_twips), twips_to_pixels(height_twips));
 }
 

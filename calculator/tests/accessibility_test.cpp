@@ -2,6 +2,7 @@
 // events sent when a result, a determinant or a message appears.
 
 #include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QAccessibleTableCellInterface>
 #include <QAccessibleTableInterface>
 #include <QAction>
@@ -9,6 +10,7 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QMenu>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -164,6 +166,41 @@ TEST_F(AccessibilityFixture, TheEditorSaysWhichElementItEdits) {
   press(Qt::Key_Return);
 }
 
+// Runs the named accessible action of the control, as a screen reader does over the bus.
+void doAction(QWidget* control, const QString& action) {
+  QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(control);
+  ASSERT_NE(iface, nullptr);
+  QAccessibleActionInterface* actions = iface->actionInterface();
+  ASSERT_NE(actions, nullptr);
+  ASSERT_TRUE(actions->actionNames().contains(action)) << actions->actionNames().join(",").toStdString();
+  actions->doAction(action);
+}
+
+// A screen reader waits for its action only a short while: the action returns at once, and the
+// refusal of an entry left on the way is shown after it, as it is after a click.
+TEST_F(AccessibilityFixture, AnActionReturnsAtOnceAndARefusalFollowsIt) {
+  clickCell("Grid1", 1, 1);
+  typeText("abc");
+  const std::pair<const char*, QString> actions[] = {{"Option3", QAccessibleActionInterface::toggleAction()},
+                                                     {"Command1", QAccessibleActionInterface::pressAction()},
+                                                     {"Option4", QAccessibleActionInterface::setFocusAction()}};
+  for (const auto& named : actions) {
+    const char* name = named.first;
+    SCOPED_TRACE(name);
+    expectMessage(
+        [&] {
+          const std::size_t before = seenMessages().size();
+          doAction(control(name), named.second);
+          EXPECT_EQ(seenMessages().size(), before) << "the action returned only once its message box was closed";
+        },
+        QStringLiteral("Введите число!"));
+    EXPECT_EQ(state().operation, Operation::addition);
+    EXPECT_TRUE(control("Text1")->isVisible());
+    EXPECT_EQ(box("Text1")->text(), QStringLiteral("abc"));
+  }
+  EXPECT_FALSE(control("Grid3")->isVisible());
+}
+
 #ifdef TOLVANE_HAVE_QT_GUI_PRIVATE
 
 // Events as an installed update handler sees them, with the texts read at the time.
@@ -315,6 +352,81 @@ TEST_F(EventFixture, TheGridTellsItsCurrentCellWhenItTakesTheFocus) {
   press(Qt::Key_Return);
   QCoreApplication::processEvents();  // the cell is told right after the grid's own focus event
   EXPECT_TRUE(sawEvent(QAccessible::Focus, QString(), QStringLiteral("A, строка 2, столбец 1: 7")));
+}
+
+// Cutting rows and columns while a reader has read the cells keeps the texts of the cells that
+// stay, the current cell and the cells' names.
+TEST_F(EventFixture, ShrinkingAReadGridKeepsItsCellsAndItsCurrentCell) {
+  setSize("TextN", "3");
+  setSize("TextM", "3");
+  fillMatrix("Grid1", {{"1", "2", "3"}, {"4", "5", "6"}, {"7", "8", "9"}});
+  clickCell("Grid1", 2, 3);
+  QTableWidget* a = grid("Grid1");
+  for (int r = 0; r < a->rowCount(); ++r)
+    for (int c = 0; c < a->columnCount(); ++c) ASSERT_NE(cellName(a, r, c), QStringLiteral("<no cell>"));
+
+  setSize("TextN", "2");
+  EXPECT_EQ(matrix("Grid1"), (Table{{"1", "2", "3"}, {"4", "5", "6"}}));
+  EXPECT_EQ(cells("Grid1")[0], (std::vector<QString>{"", "1", "2", "3"}));
+  EXPECT_EQ(a->currentRow(), 2);
+  EXPECT_EQ(a->currentColumn(), 3);
+  EXPECT_EQ(cellName(a, 2, 3), QStringLiteral("A, строка 2, столбец 3: 6"));
+  EXPECT_EQ(cellName(a, 0, 3), QStringLiteral("столбец 3"));
+
+  setSize("TextM", "2");  // the current column goes
+  EXPECT_EQ(matrix("Grid1"), (Table{{"1", "2"}, {"4", "5"}}));
+  EXPECT_EQ(a->currentRow(), 2);
+  EXPECT_EQ(a->currentColumn(), 2);
+  EXPECT_EQ(cellName(a, 2, 2), QStringLiteral("A, строка 2, столбец 2: 5"));
+  setSize("TextN", "3");
+  EXPECT_EQ(matrix("Grid1"), (Table{{"1", "2"}, {"4", "5"}, {"0", "0"}}));
+  EXPECT_EQ(cellName(a, 3, 1), QStringLiteral("A, строка 3, столбец 1: 0"));
+}
+
+// A reader that runs before the window is built (it starts with the desktop) gets the same
+// buttons as one that comes later: each option's "Toggle" switches the window exactly as a click
+// on the option does, from every other operation.
+class ReaderFromTheStart : public AccessibilityFixture {
+ protected:
+  void SetUp() override {
+    QPlatformAccessibility* platform = QGuiApplicationPrivate::platformIntegration()->accessibility();
+    ASSERT_NE(platform, nullptr);
+    platform->setActive(true);
+    AccessibilityFixture::SetUp();
+  }
+  void TearDown() override {
+    AccessibilityFixture::TearDown();
+    QGuiApplicationPrivate::platformIntegration()->accessibility()->setActive(false);
+  }
+  // What the operation shows and allows, as one text.
+  QString look() {
+    QString s = QStringLiteral("operation %1, checked").arg(static_cast<int>(state().operation));
+    for (int k = 1; k <= 6; ++k)
+      if (static_cast<QRadioButton*>(control(QStringLiteral("Option%1").arg(k)))->isChecked()) s += QString::number(k);
+    s += QStringLiteral(", sign %1 \"%2\"").arg(control("Label2")->isVisible()).arg(label("Label2")->text());
+    for (const char* name : {"Grid2", "TextN2", "TextM2", "LabelX2", "TextExpr"})
+      s += QStringLiteral(", %1 %2").arg(QLatin1String(name)).arg(control(name)->isVisible() ? "shown" : "hidden");
+    for (const char* name : {"TextM", "TextN2", "TextM2"})
+      s += QStringLiteral(", %1 %2").arg(QLatin1String(name)).arg(control(name)->isEnabled() ? "on" : "off");
+    return s;
+  }
+};
+
+TEST_F(ReaderFromTheStart, ToggleOnEachOptionSwitchesAsAClickDoesFromEveryOther) {
+  for (int from = 1; from <= 6; ++from) {
+    for (int to = 1; to <= 6; ++to) {
+      if (to == from) continue;
+      SCOPED_TRACE(::testing::Message() << from << " -> " << to);
+      chooseMode(from);
+      chooseMode(to);
+      const QString clicked = look();
+      chooseMode(from);
+      doAction(control(QStringLiteral("Option%1").arg(to)), QAccessibleActionInterface::toggleAction());
+      QCoreApplication::processEvents();
+      EXPECT_EQ(static_cast<int>(state().operation), to);
+      EXPECT_EQ(look(), clicked);
+    }
+  }
 }
 
 #endif  // TOLVANE_HAVE_QT_GUI_PRIVATE

@@ -26,12 +26,14 @@ constexpr int kHeaderWidth = 20;  // 300 twips
 
 class GridLookTest : public WindowFixture {
  protected:
-  // Every text of the grid fits the room its cell leaves for text, in the grid's font.
+  // Every text of the grid fits the room its cell leaves for text, in the grid's font: the cell
+  // less the style's text margin on both sides and two pixels on each side that keep the text
+  // clear of the focus frame.
   void expectWhole(const char* gridName) const {
     QTableWidget* g = grid(gridName);
     ASSERT_NE(g, nullptr);
     const QFontMetrics metrics(g->font());
-    const int margins = 2 * (g->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, g) + 1);
+    const int margins = 2 * (g->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, g) + 1) + 2 * 2;
     for (int r = 0; r < g->rowCount(); ++r) {
       for (int c = 0; c < g->columnCount(); ++c) {
         const QTableWidgetItem* item = g->item(r, c);

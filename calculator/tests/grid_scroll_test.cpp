@@ -90,24 +90,44 @@ TEST_F(GridScrollTest, AnArrowMovesOneColumnAndTheLastColumnCanBeSeenWhole) {
 }
 
 // After scrolling and a new "=", the result starts at element (1, 1), whether the new result
-// is the same, smaller or larger.
+// is the same, smaller or larger, and whether the current cell moved away or stayed on (1, 1)
+// while the scroll bars alone took the cells out of view.
 TEST_F(GridScrollTest, EachNewResultIsShownFromItsStart) {
-  for (int order : {8, 3, 12}) {
-    SCOPED_TRACE(::testing::Message() << "then order " << order);
-    QTableWidget* g = grid("Grid3");
-    if (g->isVisible()) {
-      clickCell("Grid3", 1, 1);
-      press(Qt::Key_End);
-      press(Qt::Key_PageDown);
-      g->horizontalScrollBar()->triggerAction(QAbstractSlider::SliderToMaximum);
+  struct Away {
+    const char* name;
+    std::function<void(QTableWidget&)> scroll;
+  };
+  const Away ways[] = {
+      {"keys and the scroll bar",
+       [&](QTableWidget& g) {
+         clickCell("Grid3", 1, 1);
+         press(Qt::Key_End);
+         press(Qt::Key_PageDown);
+         g.horizontalScrollBar()->triggerAction(QAbstractSlider::SliderToMaximum);
+       }},
+      {"the scroll bars alone",
+       [](QTableWidget& g) {
+         if (g.horizontalScrollBar()->maximum() == 0) return;  // all of it in view
+         for (QScrollBar* bar : {g.horizontalScrollBar(), g.verticalScrollBar()})
+           bar->triggerAction(QAbstractSlider::SliderToMaximum);
+         ASSERT_GT(g.horizontalScrollBar()->value(), 0);
+         ASSERT_EQ(g.currentRow(), 1);
+         ASSERT_EQ(g.currentColumn(), 1);
+       }},
+  };
+  for (const Away& away : ways) {
+    for (int order : {8, 3, 12, 12}) {
+      SCOPED_TRACE(::testing::Message() << "scrolled by " << away.name << ", then order " << order);
+      QTableWidget* g = grid("Grid3");
+      if (g->isVisible()) away.scroll(*g);
+      showWideInverse(order);
+      EXPECT_EQ(g->horizontalScrollBar()->value(), 0);
+      EXPECT_EQ(g->verticalScrollBar()->value(), 0);
+      EXPECT_EQ(g->currentRow(), 1);
+      EXPECT_EQ(g->currentColumn(), 1);
+      EXPECT_EQ(firstColumn(*g), 1);
+      EXPECT_EQ(firstRow(*g), 1);
     }
-    showWideInverse(order);
-    EXPECT_EQ(g->horizontalScrollBar()->value(), 0);
-    EXPECT_EQ(g->verticalScrollBar()->value(), 0);
-    EXPECT_EQ(g->currentRow(), 1);
-    EXPECT_EQ(g->currentColumn(), 1);
-    EXPECT_EQ(firstColumn(*g), 1);
-    EXPECT_EQ(firstRow(*g), 1);
   }
 }
 

@@ -6,13 +6,20 @@
 //
 // Replay: TOLVANE_MONKEY_SEED=<n> (the seed printed at the start), TOLVANE_MONKEY_ACTIONS=<n> to
 // stop after n actions, TOLVANE_MONKEY_TRACE=1 to print every action as it runs.
+//
+// A walk that fails also writes every action it ran, with the time each took, and the failure to a
+// file of its own, tolvane_monkey-<locale>-<time>-<process id>.log in TOLVANE_MONKEY_LOG_DIR (the
+// working directory when unset), which a later run does not overwrite.
 
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QDateTime>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -163,8 +170,9 @@ class BoxWatcher : public QObject {
 
 class Monkey {
  public:
-  Monkey(std::uint64_t seed, const QLocale& locale, std::string name)
-      : rng_(seed), seed_(seed), locale_(locale), name_(std::move(name)), watcher_(*this) {}
+  // The walk follows seed ^ salt; the seed alone is what TOLVANE_MONKEY_SEED gives to replay it.
+  Monkey(std::uint64_t seed, std::uint64_t salt, const QLocale& locale, std::string name)
+      : rng_(seed ^ salt), seed_(seed), locale_(locale), name_(std::move(name)), watcher_(*this) {}
 
   ~Monkey() {
     {
@@ -244,6 +252,8 @@ class Monkey {
   std::vector<std::vector<double>> read(const QTableWidget* g, int n, int m) const;
   void fail(const std::string& why);
   void print_log(std::FILE* out);
+  // Writes the whole walk and its failure to a file of its own; called with mutex_ held.
+  void keep_log(const std::string& why);
   void hang_guard();
 
   Random rng_;
@@ -283,6 +293,7 @@ class Monkey {
   std::mutex mutex_;
   std::condition_variable wake_;
   std::deque<std::string> log_;
+  std::vector<std::string> walk_;  // every action, with the time it took once it has returned
   std::atomic<long long> action_started_ms_{0};
   bool stop_ = false;
   std::thread hang_guard_;
@@ -363,6 +374,10 @@ bool Monkey::run(int count) {
     std::fprintf(stderr, "monkey %s: FAILED at action #%d (seed %llu): %s\n", name_.c_str(), actions_,
                  static_cast<unsigned long long>(seed_), failure_.c_str());
     print_log(stderr);
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      keep_log(failure_);
+    }
     ADD_FAILURE() << "monkey " << name_ << " failed at action #" << actions_ << " with seed " << seed_ << ": "
                   << failure_;
   }
@@ -377,6 +392,28 @@ void Monkey::print_log(std::FILE* out) {
   std::fflush(out);
 }
 
+void Monkey::keep_log(const std::string& why) {
+  const QString dir = qEnvironmentVariableIsEmpty("TOLVANE_MONKEY_LOG_DIR")
+                          ? QDir::currentPath()
+                          : qEnvironmentVariable("TOLVANE_MONKEY_LOG_DIR");
+  const QString path =
+      QDir(dir).filePath(QStringLiteral("tolvane_monkey-%1-%2-%3.log")
+                             .arg(QString::fromStdString(name_),
+                                  QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss")))
+                             .arg(QCoreApplication::applicationPid()));
+  std::FILE* out = std::fopen(QFile::encodeName(path).constData(), "w");
+  if (out == nullptr) {
+    std::fprintf(stderr, "monkey %s: could not keep the log in %s\n", name_.c_str(), path.toLocal8Bit().constData());
+    return;
+  }
+  std::fprintf(out, "monkey %s: seed %llu (replay with TOLVANE_MONKEY_SEED=%llu TOLVANE_MONKEY_ACTIONS=%d)\n",
+               name_.c_str(), static_cast<unsigned long long>(seed_), static_cast<unsigned long long>(seed_), actions_);
+  std::fprintf(out, "monkey %s: FAILED at action #%d: %s\n", name_.c_str(), actions_, why.c_str());
+  for (const std::string& line : walk_) std::fprintf(out, "%s\n", line.c_str());
+  std::fclose(out);
+  std::fprintf(stderr, "monkey %s: the whole walk is kept in %s\n", name_.c_str(), path.toLocal8Bit().constData());
+}
+
 void Monkey::hang_guard() {
   std::unique_lock<std::mutex> lock(mutex_);
   while (!stop_) {
@@ -386,6 +423,7 @@ void Monkey::hang_guard() {
     std::fprintf(stderr, "monkey %s: action #%d has not returned after %d s (seed %llu); the last actions:\n",
                  name_.c_str(), actions_, kHangSeconds, static_cast<unsigned long long>(seed_));
     for (const std::string& line : log_) std::fprintf(stderr, "  %s\n", line.c_str());
+    keep_log("action #" + std::to_string(actions_) + " has not returned after " + std::to_string(kHangSeconds) + " s");
     std::fflush(stderr);
     std::_Exit(EXIT_FAILURE);
   }
@@ -407,6 +445,7 @@ void Monkey::box_shown(QMessageBox* box) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     if (!log_.empty()) log_.back() += "  [box: " + text + "]";
+    if (!walk_.empty()) walk_.back() += "  [box: " + text + "]";
   }
   if (trace_) std::fprintf(stderr, "    box: %s\n", text.c_str());
   if (boxes_open_ > 0) box_problems_.push_back("a second message box opened while one was open: " + text);
@@ -417,6 +456,10 @@ void Monkey::box_shown(QMessageBox* box) {
     std::fprintf(stderr, "monkey %s: action #%d keeps opening message boxes (seed %llu)\n", name_.c_str(), actions_,
                  static_cast<unsigned long long>(seed_));
     print_log(stderr);
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      keep_log("action #" + std::to_string(actions_) + " keeps opening message boxes");
+    }
     std::_Exit(EXIT_FAILURE);
   }
 
@@ -531,6 +574,7 @@ void Monkey::act(const std::string& what, const std::function<void()>& action) {
   if (trace_) std::fprintf(stderr, "%s\n", line.c_str());
   {
     std::lock_guard<std::mutex> lock(mutex_);
+    walk_.push_back(line);
     log_.push_back(std::move(line));
     while (log_.size() > kLogLength) log_.pop_front();
   }
@@ -545,6 +589,10 @@ void Monkey::act(const std::string& what, const std::function<void()>& action) {
   settle();
   action_started_ms_ = 0;
   const qint64 ms = timer.elapsed();
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    walk_.back() += "  (" + std::to_string(ms) + " ms)";
+  }
 
   if (ms > slowest_ms_) {
     slowest_ms_ = ms;
@@ -1241,13 +1289,12 @@ class MonkeyTest : public ::testing::Test {
 };
 
 TEST_F(MonkeyTest, RussianLocale) {
-  Monkey monkey(seed_from_environment(kDefaultSeed), QLocale(QLocale::Russian, QLocale::Russia), "ru");
+  Monkey monkey(seed_from_environment(kDefaultSeed), 0, QLocale(QLocale::Russian, QLocale::Russia), "ru");
   EXPECT_TRUE(monkey.run(actions_from_environment(20000)));
 }
 
 TEST_F(MonkeyTest, EnglishLocale) {
-  Monkey monkey(seed_from_environment(kDefaultSeed) ^ 0x5EEDULL, QLocale(QLocale::English, QLocale::UnitedStates),
-                "en");
+  Monkey monkey(seed_from_environment(kDefaultSeed), 0x5EEDULL, QLocale(QLocale::English, QLocale::UnitedStates), "en");
   EXPECT_TRUE(monkey.run(actions_from_environment(5000)));
 }
 

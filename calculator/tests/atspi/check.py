@@ -329,6 +329,73 @@ def main():
     wait_for(f'the product described as "{description}"', lambda: result.description == description)
     ok('the "Toggle" action on "Умножение" switches to the product, and "=" computes it')
 
+    # An action answers at once, also where an entry left on the way is refused: the message box
+    # follows the answer, as it follows a click, and the operation stays.
+    options = ["Сложение", "Вычитание", "Умножение", "Определитель", "Обратная матрица", "Выражение"]
+    option = {name: found[(pyatspi.ROLE_RADIO_BUTTON, name)] for name in options}
+
+    def toggle(name):
+        actions = option[name].queryAction()
+        names = [actions.getName(i) for i in range(actions.nActions)]
+        started = time.monotonic()
+        try:
+            actions.doAction(names.index("Toggle"))
+        except GLib.GError as error:  # a reader waits a limited time for the answer
+            fail(f'"Toggle" on "{name}" got no answer: {error}')
+        return time.monotonic() - started
+
+    focus(grid_a, cell(grid_a, 2, 1))
+    type_text("abc")
+    took = toggle("Вычитание")
+    if took > 2:
+        fail(f'"Toggle" on "Вычитание" answered after {took:.1f} s, once its message box was closed')
+    alert = wait_for("the refusal's message box after the action",
+                     lambda: next((n for n in walk(app) if n.getRole() == pyatspi.ROLE_ALERT), None))
+    if alert.description != "Введите число!":
+        fail(f"the refusal says {alert.description!r}")
+    key("Return")
+    wait_for("the message box closed", lambda: not any(n.getRole() == pyatspi.ROLE_ALERT for n in walk(app)) or None)
+    key("Escape")  # the entry is given up
+    wait_for('"Умножение" still checked', lambda: states(option["Умножение"]).contains(pyatspi.STATE_CHECKED))
+    if states(option["Вычитание"]).contains(pyatspi.STATE_CHECKED):
+        fail('the refused "Toggle" checked "Вычитание"')
+    ok(f'"Toggle" answers at once ({took:.2f} s) and its refusal follows, changing nothing')
+
+    # Each option's "Toggle", from every other operation, switches the window as its click does:
+    # the sign between A and B, matrix B and its size fields, and the expression field follow.
+    signs = {"Сложение": "+", "Вычитание": "-", "Умножение": "x"}
+    rows_b = found[(pyatspi.ROLE_TEXT, "Строк матрицы B")]
+    expression = found[(pyatspi.ROLE_TEXT, "Выражение")]
+
+    def showing(node):
+        return states(node).contains(pyatspi.STATE_SHOWING)
+
+    def look():
+        checked = [name for name in options if states(option[name]).contains(pyatspi.STATE_CHECKED)]
+        sign = [n.name for n in walk(window) if n.getRole() == pyatspi.ROLE_LABEL and n.name in ("+", "-", "x")
+                and showing(n)]
+        return (checked, sign, showing(grid_b), showing(rows_b), states(rows_b).contains(pyatspi.STATE_ENABLED),
+                states(columns_b).contains(pyatspi.STATE_ENABLED), showing(expression))
+
+    def expected(name):
+        k = options.index(name) + 1
+        uses_b = k < 4 or k == 6
+        return ([name], [signs[name]] if name in signs else [], uses_b, uses_b, k == 6, k in (3, 6), k == 6)
+
+    pairs = 0
+    for source in options:
+        for target in options:
+            if source == target:
+                continue
+            toggle(source)
+            wait_for(f'the window of "{source}"', lambda: look() == expected(source))
+            toggle(target)
+            wait_for(f'"{source}" -> "{target}": the window of "{target}"', lambda: look() == expected(target))
+            pairs += 1
+    toggle("Умножение")
+    wait_for('the window of "Умножение" again', lambda: look() == expected("Умножение"))
+    ok(f'"Toggle" switches the window as a click does for all {pairs} pairs of operations')
+
     # A refused size: the message box is an alert whose description is the message.
     rows_a = found[(pyatspi.ROLE_TEXT, "Строк матрицы A")]
     focus(rows_a)
