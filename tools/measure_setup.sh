@@ -4,8 +4,8 @@
 #
 #   sudo tools/measure_setup.sh [--cpus LIST] [--stages LIST] [--mirror URL] WORKDIR
 #
-# As root on a Debian or Ubuntu host with debootstrap. In WORKDIR it makes one new Debian 12 root
-# (`debootstrap --variant=minbase bookworm`, with sudo added), copies it once per stage, and in each copy runs the
+# As root on a Debian host with debootstrap and network to the Debian mirror. In WORKDIR it makes one new Debian 12
+# root (`debootstrap --variant=minbase bookworm`, with sudo added), copies it once per stage, and in each copy runs the
 # commands as a user with sudo and no locale set, in a clone of this checkout's committed HEAD, on the cores LIST
 # names (`taskset -c LIST`, and TOLVANE_JOBS the number of cores in LIST). The stages:
 #   run      `./build.sh run` as the first command (with QT_QPA_PLATFORM=offscreen; stopped once the window is up),
@@ -14,7 +14,8 @@
 #   cached   after `test` in the same root: `./build.sh test` in a new clone with Qt for Windows cached, then again
 #            in that clone
 #   check    a quick look that the root works: the user's sudo, apt's lists from the mirror, no locale
-# --stages takes a comma-separated list (default run,test). --cpus defaults to 0,1.
+# --stages takes a comma-separated list (default run,test). --cpus defaults to 0,1. Stages run one after the other;
+# two instances on other cores may share WORKDIR when their stages differ (run on 2,3 beside test,cached on 0,1).
 #
 # Downloads and installed sizes are apt's own report ("Need to get ..." and "After this operation, ..."), times are
 # build.sh's phase lines ("== NAME: done in T") and the whole command's wall-clock time. Each command's output is
