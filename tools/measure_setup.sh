@@ -49,6 +49,7 @@ count_cpus() {
 }
 jobs=$(count_cpus "$cpus")
 user=builder
+declare -A figure  # what the stages measured, by name
 say() { echo "measure_setup.sh: $*" >&2; }
 
 # --- The roots -----------------------------------------------------------------------------------------------------
@@ -115,6 +116,7 @@ clone() {
   git clone -q --no-local "$checkout" "$root/home/$user/$dir"
   git -C "$root/home/$user/$dir" remote remove origin
   chroot "$root" chown -R "$user:$user" "/home/$user/$dir"
+  figure[tree]=$(git -C "$root/home/$user/$dir" rev-parse --short HEAD)
 }
 
 # as_user ROOT DIR COMMAND...: runs COMMAND in ROOT's /home/USER/DIR as the user, with no locale and nothing of this
@@ -200,7 +202,6 @@ source_size() {
 # --- The stages ----------------------------------------------------------------------------------------------------
 
 results=$work/setup-figures-${stages//,/-}.md
-declare -A figure
 
 stage_check() {
   local root=$work/check
@@ -316,7 +317,7 @@ write_tables() {
   local i name
   {
     echo "Measured $(date -u +%Y-%m-%d) by tools/measure_setup.sh on $(nproc) cores of which the commands had"
-    echo "\`taskset -c $cpus\` (TOLVANE_JOBS=$jobs), tree $(git -C "$checkout" rev-parse --short HEAD), host load at the end"
+    echo "\`taskset -c $cpus\` (TOLVANE_JOBS=$jobs), tree ${figure[tree]:-?}, host load at the end"
     echo "$(cut -d' ' -f1-3 /proc/loadavg)."
     echo
     echo "| Command, on a new root | Downloads (installed) | $jobs cores |"
