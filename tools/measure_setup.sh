@@ -115,8 +115,9 @@ clone() {
   local root=$1 dir=$2
   git clone -q --no-local "$checkout" "$root/home/$user/$dir"
   git -C "$root/home/$user/$dir" remote remove origin
-  chroot "$root" chown -R "$user:$user" "/home/$user/$dir"
+  # Before it becomes the user's: git refuses to read a repository of another user.
   figure[tree]=$(git -C "$root/home/$user/$dir" rev-parse --short HEAD)
+  chroot "$root" chown -R "$user:$user" "/home/$user/$dir"
 }
 
 # as_user ROOT DIR COMMAND...: runs COMMAND in ROOT's /home/USER/DIR as the user, with no locale and nothing of this
