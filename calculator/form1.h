@@ -15,14 +15,17 @@
 //  4. press_record.cpp again: the outcome becomes a PressRecord, a plain value (a refusal, or the
 //     matrix, determinant or missing inverse to show, with the result's size), which the window keeps
 //     as its last press and writes the result's size from.
-//  5. form1.cpp: a refusal shows its message (texts.cpp, platform/message_box.h); any other outcome
+//  5. form1_steps.cpp: an open step view (steps/) is handed the new record.
+//  6. form1.cpp: a refusal shows its message (texts.cpp, platform/message_box.h); any other outcome
 //     goes to result_panel.cpp, which shapes Grid3 (grid_shape.cpp), writes the values with
-//     platform/conversions.cpp's float_to_text or fills the determinant panel, and tells screen
-//     readers (platform/accessibility.h).
-//  6. form1_steps.cpp: an open step view (steps/) is handed the new record.
+//     platform/conversions.cpp's float_to_text or fills the determinant panel, tells screen
+//     readers (platform/accessibility.h) and starts the exact values (exact_values.cpp), which
+//     become the tool tips once a worker thread has computed them.
 //
 // The other files of the window: form1_layout.cpp (the controls), form1_files.cpp (files and the grids'
-// menus, grid_menus.cpp), size_field.cpp, cell_editor.cpp, operation_chooser.cpp, clipboard.cpp.
+// menus, grid_menus.cpp, file_texts.cpp, file_notice.cpp), form1_undo.cpp (undo and redo,
+// undo_history.cpp), form1_exact.cpp ("Копировать точно"), size_field.cpp, cell_editor.cpp,
+// operation_chooser.cpp, clipboard.cpp.
 
 #include <QString>
 #include <array>
