@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTreeView>
@@ -669,6 +670,61 @@ TEST(StepWindowTest, LargeCasesNeverBlockAndFocusFindsTheElement) {
   EXPECT_TRUE(w->model()->index(0, 0, exp).data(StepTreeModel::ComputingRole).toBool());
   w->close();
   EXPECT_EQ(w->model()->rowCount(), 0);
+}
+
+// Long lines wrap at the view's width: nothing runs off to the right, a narrower window makes a long
+// line taller, and a selected wrapped line has the highlight under all of it with every text line
+// drawn in the highlighted-text colour.
+TEST(StepWindowTest, LongLinesWrapAtTheViewsWidth) {
+  QWidget main;
+  show_steps({Operation::determinant, matrix(3, 3, {2, 0, 1, 1, 3, 2, 1, 1, 2}), {}, {}}, &main);
+  auto* w = main.findChild<StepWindow*>();
+  ASSERT_TRUE(w->model()->wait_idle(5000));
+  QTreeView* tree = w->tree();
+  QCoreApplication::processEvents();
+  const QModelIndex heading = w->model()->index(1, 0);  // the expansion with its rounding rule
+  ASSERT_TRUE(heading.data().toString().contains(QStringLiteral("округляется")));
+  const int text_line = QFontMetrics(tree->font()).height();
+  const int tall = tree->visualRect(heading).height();
+  EXPECT_GE(tall, 2 * text_line);
+  for (int r = 0; r < w->model()->rowCount(heading); ++r)
+    EXPECT_LE(tree->visualRect(w->model()->index(r, 0, heading)).right(), tree->viewport()->width()) << r;
+  EXPECT_FALSE(tree->horizontalScrollBar()->isVisible());
+
+  w->resize(360, w->height());
+  QCoreApplication::processEvents();
+  QCoreApplication::processEvents();
+  EXPECT_GT(tree->visualRect(heading).height(), tall);
+
+  tree->setCurrentIndex(heading);
+  QCoreApplication::processEvents();
+  const QImage image = tree->viewport()->grab().toImage();
+  const QRect line = tree->visualRect(heading);
+  const QPalette palette = tree->palette();
+  // Near the colour: the style's focus frame tints the line a little.
+  const auto is = [&](QPalette::ColorRole role, QRgb pixel) {
+    const auto near = [pixel](QColor c) {
+      return std::abs(qRed(pixel) - c.red()) + std::abs(qGreen(pixel) - c.green()) +
+                 std::abs(qBlue(pixel) - c.blue()) <=
+             24;
+    };
+    return near(palette.color(QPalette::Active, role)) || near(palette.color(QPalette::Inactive, role));
+  };
+  int rows_with_text = 0, rows_highlighted = 0;
+  for (int y = line.top(); y <= line.bottom(); ++y) {
+    bool text = false, highlight = false;
+    for (int x = line.left(); x <= std::min(line.right(), image.width() - 1); ++x) {
+      text = text || is(QPalette::HighlightedText, image.pixel(x, y));
+      highlight = highlight || is(QPalette::Highlight, image.pixel(x, y));
+    }
+    rows_with_text += text ? 1 : 0;
+    rows_highlighted += highlight ? 1 : 0;
+  }
+  // The highlight under every pixel row but the focus frame's.
+  EXPECT_GE(rows_highlighted, line.height() - 2) << rows_highlighted << " of " << line.height();
+  // Text in the highlighted-text colour over more than one text line's height.
+  EXPECT_GT(rows_with_text, text_line) << rows_with_text << " pixel rows of text in a line " << line.height()
+                                       << " high";
 }
 
 // A result element asked for is shown with its terms: the element line and its last term both lie in
