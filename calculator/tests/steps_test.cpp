@@ -611,6 +611,9 @@ TEST(StepWindowTest, OpensTheDeterminantExpansionAndMarksStaleSteps) {
   const QModelIndex minor = w->model()->index(0, 0, term);
   EXPECT_EQ(minor.data(Qt::AccessibleTextRole).toString(),
             QStringLiteral("Минор M₂₁ (2×2). матрица 2 на 2. строка 1: 0; 1. строка 2: 1; 2"));
+  // and is told how deep each line lies.
+  EXPECT_EQ(exp.data(Qt::AccessibleDescriptionRole).toString(), QStringLiteral("уровень 1"));
+  EXPECT_EQ(minor.data(Qt::AccessibleDescriptionRole).toString(), QStringLiteral("уровень 3"));
   QTest::keyClick(w->tree(), Qt::Key_Return);
   EXPECT_EQ(w->model()->rowCount(term), 0);
   // The hidden header gives no column name to read.
