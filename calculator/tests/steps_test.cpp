@@ -10,6 +10,7 @@
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <QTreeView>
 #include <QXmlStreamReader>
 #include <QtTest/QTest>
@@ -520,20 +521,43 @@ TEST(StepExport, LatexCompilesWithPdflatex) {
        {Operation::expression, matrix(1, 2, {1, 24929}), matrix(2, 1, {1, 673}), QStringLiteral("A*(B+B)-A*B")},
        true},
       {"overflow", {Operation::determinant, matrix(2, 2, {3e38f, -3e38f, 3e38f, 3e38f}), {}, {}}, false},
+      {"product overflow",
+       {Operation::product, matrix(2, 2, {3e38f, 3e38f, 1, 2}), matrix(2, 2, {3e38f, 1, 1, 1}), {}},
+       false},
+      {"inverse overflow", {Operation::inverse, matrix(2, 2, {3e38f, 3e38f, -3e38f, 3e38f}), {}, {}}, false},
   };
   const QLocale locales[] = {kRu, QLocale(QLocale::English, QLocale::UnitedStates)};
+  QTranslator english;  // the window's English texts, as the English window shows them
+  ASSERT_TRUE(english.load(QStringLiteral("tolvane_en"), QStringLiteral(":/i18n")));
+  QString all_copied[2];
   for (const Case& c : cases)
     for (const QLocale& locale : locales) {
+      const bool in_english = locale.language() == QLocale::English;
+      if (in_english) QCoreApplication::installTranslator(&english);
       const ExportDocument doc{QStringLiteral("Ход решения"), opened(first_level(c.input, locale, kGo), 9)};
       const QString copied = export_latex(doc, locale);
+      const QString saved = export_latex_document(doc, locale);
+      QCoreApplication::removeTranslator(&english);
+      all_copied[in_english ? 1 : 0] += copied;
       EXPECT_TRUE(!c.brackets || copied.contains(QStringLiteral("\\,["))) << c.what;
       const std::string where = std::string(c.what) + " in " + locale.name().toStdString();
       // The saved document, and the copy pasted into the smallest document that loads amsmath.
-      EXPECT_EQ(pdflatex_failure(pdflatex, export_latex_document(doc, locale)), QString()) << where << " saved";
+      EXPECT_EQ(pdflatex_failure(pdflatex, saved), QString()) << where << " saved";
       const QString minimal = QStringLiteral("\\documentclass{article}\n\\usepackage{amsmath}\n\\begin{document}\n") +
                               copied + QStringLiteral("\\end{document}\n");
       EXPECT_EQ(pdflatex_failure(pdflatex, minimal), QString()) << where << " copied";
     }
+  // The labels as text where the words can be typeset, Russian ones in the comments; an overflow as a
+  // formula row with its reason, never as infinity.
+  EXPECT_TRUE(all_copied[1].contains(QStringLiteral("\\intertext{\\leftskip=0em Expansion along the first column")));
+  EXPECT_TRUE(all_copied[1].contains(QStringLiteral("\n& \\text{Step 1:}\\quad R_{1} = ")));
+  EXPECT_TRUE(all_copied[1].contains(QStringLiteral("\\colon\\ \\text{Overflow!} \\\\\n")));
+  EXPECT_TRUE(all_copied[0].contains(QStringLiteral("% Разложение по первому столбцу")));
+  EXPECT_FALSE(all_copied[0].contains(QStringLiteral("\\text{")));
+  EXPECT_TRUE(
+      all_copied[0].contains(QStringLiteral("\\colon\\ \\lvert\\cdot\\rvert > 3{,}402823\\mathrm{E}+38 \\\\\n")));
+  for (const QString& copied : all_copied)
+    EXPECT_FALSE(copied.contains(QStringLiteral("infty"))) << copied.toStdString();
 }
 
 // The LaTeX rows stand in one left-aligned column, each indented by its level in the outline.
