@@ -31,7 +31,9 @@ int StepDelegate::text_width(const QStyleOptionViewItem& option, const QModelInd
                       ? 0
                       : view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view);
   const int width = view->contentsRect().width() - bar - depth * view->indentation();
-  return std::max(width, 20 * QFontMetrics(option.font).averageCharWidth());
+  // At least some twenty letters wide. By the advance of one letter: a bitmap face can report an
+  // average character width far beyond any of its letters.
+  return std::max(width, 20 * QFontMetrics(option.font).horizontalAdvance(QLatin1Char('x')));
 }
 
 QStyleOptionViewItem StepDelegate::text_option(const QStyleOptionViewItem& option, const QModelIndex& index) {

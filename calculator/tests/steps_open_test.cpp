@@ -227,7 +227,8 @@ TEST_F(StepsOpenTest, RefusedPressesOpenTheirSteps) {
 
 // The step view is drawn in the main window's face, not the desktop's default one (a serif face on
 // some systems, in which the subscript digits are specks), and its line selected at opening reads:
-// its text in the highlighted-text colour on the highlight, as wide as that face sets it. With
+// its text in the highlighted-text colour on the highlight, as wide as that face sets it; and its
+// long lines wrap in it. With
 // TOLVANE_STEPS_SCREENSHOT set, the view as drawn is kept in that PNG file.
 TEST_F(StepsOpenTest, TheViewIsDrawnInTheWindowsFaceAndItsSelectedLineReads) {
   determinantExample();
@@ -236,9 +237,15 @@ TEST_F(StepsOpenTest, TheViewIsDrawnInTheWindowsFaceAndItsSelectedLineReads) {
   ASSERT_TRUE(view()->model()->wait_idle(5000));
   QTreeView* tree = view()->tree();
   QCoreApplication::processEvents();
-  EXPECT_EQ(QFontInfo(tree->font()).family(), QFontInfo(window()->font()).family());
+  // The face of the main window's texts (its widget's own font is the desktop's default).
+  const QFont window_text = label("LabelDet")->font();
+  EXPECT_EQ(QFontInfo(tree->font()).family(), QFontInfo(window_text).family());
   const QModelIndex first = view()->model()->index(0, 0);
   ASSERT_EQ(tree->currentIndex(), first);
+  // Its long lines wrap at its width in that face too (the rounding rule of the expansion).
+  const QModelIndex heading = view()->model()->index(1, 0);
+  EXPECT_LE(tree->visualRect(heading).right(), tree->viewport()->width());
+  EXPECT_GE(tree->visualRect(heading).height(), 2 * QFontMetrics(tree->font()).height());
   const QImage image = tree->viewport()->grab().toImage();
   if (const QString path = qEnvironmentVariable("TOLVANE_STEPS_SCREENSHOT"); !path.isEmpty()) {
     EXPECT_TRUE(view()->grab().save(path)) << path.toStdString();
@@ -271,7 +278,7 @@ TEST_F(StepsOpenTest, TheViewIsDrawnInTheWindowsFaceAndItsSelectedLineReads) {
   ASSERT_GE(right, left) << "no text in the highlighted-text colour on the selected line";
   EXPECT_GT(background, pixels / 2) << "the selected line is not on the highlight";
   // The ink's width as the main window's face (plain, at the view's size) sets the line's text.
-  QFont window_face = window()->font();
+  QFont window_face = window_text;
   window_face.setBold(false);
   window_face.setPointSizeF(tree->font().pointSizeF());
   const int width = QFontMetrics(window_face).tightBoundingRect(first.data().toString()).width();
