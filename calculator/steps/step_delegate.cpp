@@ -1,6 +1,8 @@
 #include "steps/step_delegate.h"
 
+#include <QApplication>
 #include <QPainter>
+#include <QTreeView>
 
 #include "steps/step_texts.h"
 #include "steps/step_tree_model.h"
@@ -8,7 +10,7 @@
 namespace tolvane::steps {
 
 QSize StepDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
-  QSize size = QStyledItemDelegate::sizeHint(option, index);
+  QSize size = QStyledItemDelegate::sizeHint(text_option(option, index), index);
   if (const StepMatrix* m = matrix(index)) {
     const QFontMetrics fm(option.font);
     const int rows = std::min(m->rows, kShownRows) + (m->rows > kShownRows ? 1 : 0);
@@ -16,6 +18,32 @@ QSize StepDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelInd
     size.setWidth(std::max(size.width(), grid_width(*m, fm) + 24));
   }
   return size;
+}
+
+int StepDelegate::text_width(const QStyleOptionViewItem& option, const QModelIndex& index) {
+  const auto* view = qobject_cast<const QTreeView*>(option.widget);
+  if (!view) return 0;
+  int depth = view->rootIsDecorated() ? 1 : 0;
+  for (QModelIndex p = index.parent(); p.isValid(); p = p.parent()) ++depth;
+  // The inside of the view's frame less a vertical scroll bar, whether one is shown or not: the
+  // wrapping must not change when one comes or goes, or the bar would come and go by itself.
+  const int bar = view->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff
+                      ? 0
+                      : view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view);
+  const int width = view->contentsRect().width() - bar - depth * view->indentation();
+  // At least some twenty letters wide. By the advance of one letter: a bitmap face can report an
+  // average character width far beyond any of its letters.
+  return std::max(width, 20 * QFontMetrics(option.font).horizontalAdvance(QLatin1Char('x')));
+}
+
+QStyleOptionViewItem StepDelegate::text_option(const QStyleOptionViewItem& option, const QModelIndex& index) {
+  QStyleOptionViewItem opt = option;
+  if (const int width = text_width(option, index); width > 0) {
+    opt.features |= QStyleOptionViewItem::WrapText;
+    opt.rect.setWidth(width);
+    opt.rect.setHeight(std::max(opt.rect.height(), 1));
+  }
+  return opt;
 }
 
 void StepDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
@@ -35,19 +63,20 @@ void StepDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
     opt.palette.setColor(group, QPalette::Text, opt.palette.color(group, QPalette::HighlightedText));
     opt.state &= ~QStyle::State_Selected;
   }
-  if (!m) {
-    QStyledItemDelegate::paint(painter, opt, index);
-    return;
-  }
-  const QFontMetrics fm(opt.font);
-  const int text_height = QStyledItemDelegate::sizeHint(option, index).height();
-  QStyleOptionViewItem head = opt;
-  head.rect.setHeight(text_height);
-  // The background of the whole item first, then the text line.
+  // The background of the whole item first (with its focus frame), then the text, wrapped as the
+  // size hint wrapped it, and under it the matrix.
   QStyleOptionViewItem back = opt;
   back.text.clear();
-  opt.widget->style()->drawControl(QStyle::CE_ItemViewItem, &back, painter, opt.widget);
+  const QWidget* widget = opt.widget;
+  (widget ? widget->style() : QApplication::style())->drawControl(QStyle::CE_ItemViewItem, &back, painter, widget);
+  QStyleOptionViewItem head = text_option(opt, index);
+  head.state &= ~(QStyle::State_HasFocus | QStyle::State_MouseOver);
+  head.backgroundBrush = Qt::NoBrush;
+  const int text_height = QStyledItemDelegate::sizeHint(text_option(option, index), index).height();
+  if (m) head.rect.setHeight(text_height);
   QStyledItemDelegate::paint(painter, head, index);
+  if (!m) return;
+  const QFontMetrics fm(opt.font);
   painter->save();
   painter->setPen(opt.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
   const QLocale locale;

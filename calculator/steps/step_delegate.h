@@ -1,7 +1,7 @@
 #pragma once
 
-// How a line of the step view is drawn: its text and, under it, its matrix as a small grid of
-// right-aligned cells, in bracket lines.
+// How a line of the step view is drawn: its text, wrapped at the width the view shows, and under it
+// its matrix as a small grid of right-aligned cells, in bracket lines.
 
 #include <QStyledItemDelegate>
 #include <vector>
@@ -23,6 +23,10 @@ class StepDelegate : public QStyledItemDelegate {
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
  private:
+  // The width a line's text wraps at in a tree view (0 elsewhere: no wrapping), and the option that
+  // lays the text out so; the size hint and the painting both use it, so that they agree.
+  static int text_width(const QStyleOptionViewItem& option, const QModelIndex& index);
+  static QStyleOptionViewItem text_option(const QStyleOptionViewItem& option, const QModelIndex& index);
   static const StepMatrix* matrix(const QModelIndex& index);
   static std::vector<int> column_widths(const StepMatrix& m, const QFontMetrics& fm);
   // The bracketed grid of columns this wide: a margin, and each column with its gap.

@@ -1,6 +1,7 @@
 #include "steps/step_export.h"
 
 #include <QStringList>
+#include <algorithm>
 
 #include "platform/file_write.h"
 #include "steps/step_texts.h"
@@ -77,7 +78,90 @@ QString comment(const QString& text) {
   return QStringLiteral("% ") + t;
 }
 
+// Words that any LaTeX installation typesets in \text: printable ASCII. Cyrillic needs fonts that a
+// minimal installation lacks, and the outline's symbols declarations that a bare document lacks, so
+// other words stay in the comments only.
+bool typesettable(const QString& t) {
+  if (t.trimmed().isEmpty()) return false;
+  return std::all_of(t.begin(), t.end(), [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7f; });
+}
+
+QString text_escaped(const QString& t) {
+  QString out;
+  for (QChar c : t) switch (c.unicode()) {
+      case '\\': out += QStringLiteral("\\textbackslash{}"); break;
+      case '^': out += QStringLiteral("\\^{}"); break;
+      case '~': out += QStringLiteral("\\~{}"); break;
+      case '<': out += QStringLiteral("\\textless{}"); break;
+      case '>': out += QStringLiteral("\\textgreater{}"); break;
+      case '|': out += QStringLiteral("\\textbar{}"); break;
+      case '{':
+      case '}':
+      case '$':
+      case '&':
+      case '#':
+      case '_':
+      case '%': out += QStringLiteral("\\") + c; break;
+      default: out += c;
+    }
+  return out;
+}
+
+// A short plain name or formula of the outline ("det M₂₁", "A₁₂, det M₁₂", "A⁻¹", "A · B") in math;
+// empty when it holds something else.
+QString math_of(const QString& plain) {
+  static const QString subscripts = QStringLiteral("\u2080\u2081\u2082\u2083\u2084\u2085\u2086\u2087\u2088\u2089");
+  static const QString superscripts = QStringLiteral("\u2070\u00b9\u00b2\u00b3\u2074\u2075\u2076\u2077\u2078\u2079");
+  QString t = plain;
+  t.replace(QStringLiteral("det "), QStringLiteral("\\det "));
+  t.replace(QStringLiteral("adj "), QStringLiteral("\\operatorname{adj} "));
+  QString out;
+  for (qsizetype k = 0; k < t.size();) {
+    const auto run = [&](const auto& map, const char* open) {
+      QString group;
+      for (QString piece; k < t.size() && !(piece = map(t[k])).isEmpty(); ++k) group += piece;
+      if (!group.isEmpty()) out += QLatin1String(open) + group + u'}';
+      return !group.isEmpty();
+    };
+    const auto sub = [&](QChar c) -> QString {
+      if (const qsizetype d = subscripts.indexOf(c); d >= 0) return QString::number(d);
+      if (c == QChar(0x1d62)) return QStringLiteral("i");
+      if (c == QChar(0x2c7c)) return QStringLiteral("j");
+      if (c == QChar(0x2096)) return QStringLiteral("k");
+      return {};
+    };
+    const auto sup = [&](QChar c) -> QString {
+      if (const qsizetype d = superscripts.indexOf(c); d >= 0) return QString::number(d);
+      if (c == QChar(0x207b)) return QStringLiteral("-");
+      if (c == QChar(0x207a)) return QStringLiteral("+");
+      return {};
+    };
+    if (run(sub, "_{") || run(sup, "^{")) continue;
+    const QChar c = t[k++];
+    if (c == QChar(0x00b7)) out += QStringLiteral("\\cdot");
+    else if (c == QChar(0x2212)) out += u'-';
+    else if (c == QChar(0x03a3)) out += QStringLiteral("\\sum");
+    else if (c == QChar(0x00d7)) out += QStringLiteral("\\times");
+    else if (c == u',' && k < t.size() && t[k].isDigit()) out += QStringLiteral("{,}");
+    else if (c == u'[') out += QStringLiteral("\\,[");
+    else if (c == u'E' && k >= 2 && t[k - 2].isDigit()) out += QStringLiteral("\\mathrm{E}");
+    else if (c.unicode() < 0x20 || c.unicode() >= 0x7f || QStringLiteral("$&#%_{}~^\\").contains(c)) return {};
+    else out += c;
+  }
+  return out;
+}
+
+// Why a refused line stops, in math: in words where they can be typeset, else as the bound the
+// value passed.
+QString reason_latex(const QString& reason, const QLocale& locale) {
+  if (typesettable(reason)) return QStringLiteral("\\text{%1}").arg(text_escaped(reason));
+  return QStringLiteral("\\lvert\\cdot\\rvert > ") +
+         latex_number(locale.toString(3.402823, 'f', 6) + QStringLiteral("E+38"));
+}
+
 void latex_lines(const std::vector<ExportNode>& lines, int depth, const QLocale& locale, QStringList& out) {
+  const QString indent = depth > 0 ? QStringLiteral("\\hspace{%1em} ").arg(depth * 1.5) : QString();
+  const QString overflow = wording::overflow();
   for (const ExportNode& l : lines) {
     out << comment((l.closed ? QStringLiteral("[+] ") : QString()) + l.text);
     // Every row starts in the one left-aligned column, indented by its level as in the outline: rows
@@ -86,9 +170,27 @@ void latex_lines(const std::vector<ExportNode>& lines, int depth, const QLocale&
     row.replace(QStringLiteral("&="), QStringLiteral("="));
     if (l.matrix)
       row = (row.isEmpty() ? QStringLiteral("M") : row) + QStringLiteral(" = ") + bmatrix(*l.matrix, locale);
-    if (!row.isEmpty())
-      out << QStringLiteral("& ") + (depth > 0 ? QStringLiteral("\\hspace{%1em} ").arg(depth * 1.5) : QString()) + row +
-                 QStringLiteral(" \\\\");
+    const bool overflowed = l.refusal && l.text.endsWith(overflow);
+    if (row.isEmpty() && overflowed) {
+      // "det M₂₁: overflow" as a formula row with its reason.
+      const QString what = math_of(l.text.left(l.text.size() - overflow.size()).trimmed().chopped(1));
+      if (!what.isEmpty()) row = what + QStringLiteral("\\colon\\ ") + reason_latex(overflow, locale);
+    } else if (overflowed) {
+      // The value that left the range is said in words (or by its bound), not as infinity.
+      for (const QString& infinite : {QStringLiteral(" = \\infty"), QStringLiteral(" = -\\infty")})
+        if (row.endsWith(infinite)) row.chop(infinite.size());
+      row += QStringLiteral("\\colon\\ ") + reason_latex(overflow, locale);
+    } else if (!row.isEmpty()) {
+      // The line's label ("Step 1:") before its formula, where it can be typeset.
+      const qsizetype colon = l.text.indexOf(QStringLiteral(": "));
+      const QString label = colon > 0 ? l.text.left(colon + 1) : QString();
+      if (!label.contains(u'=') && label.size() <= 40 && typesettable(label))
+        row = QStringLiteral("\\text{%1}\\quad ").arg(text_escaped(label)) + row;
+    } else if (typesettable(l.text)) {
+      // A line of words alone: a paragraph between the rows that wraps and keeps the level's indent.
+      out << QStringLiteral("\\intertext{\\leftskip=%1em %2}").arg(depth * 1.5).arg(text_escaped(l.text));
+    }
+    if (!row.isEmpty()) out << QStringLiteral("& ") + indent + row + QStringLiteral(" \\\\");
     latex_lines(l.children, depth + 1, locale, out);
   }
 }

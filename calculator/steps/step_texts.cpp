@@ -94,6 +94,7 @@ QString rows_shown(int shown, int rows) {
 
 QString rows_read(int shown, int rows) { return StepView::tr("показаны %1 строк из %2").arg(shown).arg(rows); }
 QString columns_read(int shown, int cols) { return StepView::tr("показаны %1 столбцов из %2").arg(shown).arg(cols); }
+QString level(int level) { return StepView::tr("уровень %1").arg(level); }
 
 QString closed_lines(int count) {
   return StepView::tr("Не раскрыто строк: %1 (отмечены \u25b8); раскройте их в окне, чтобы они вошли сюда.").arg(count);

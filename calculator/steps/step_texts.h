@@ -73,6 +73,8 @@ QString rows_shown(int shown, int rows);
 // What a screen reader is told of a matrix read in part.
 QString rows_read(int shown, int rows);
 QString columns_read(int shown, int cols);
+// A line's level in the outline (1 on the first), as a screen reader is told it.
+QString level(int level);
 
 // The exports.
 QString closed_lines(int count);

@@ -236,6 +236,13 @@ QVariant StepTreeModel::data(const QModelIndex& index, int role) const {
     case Qt::AccessibleTextRole:
       return n->line.matrix ? n->line.text + QStringLiteral(". ") + matrix_accessible_text(*n->line.matrix, locale_)
                             : n->line.text;
+    // The line's depth in the outline: the tree reaches a screen reader as a table of its shown
+    // lines, which says nothing of their nesting.
+    case Qt::AccessibleDescriptionRole: {
+      int depth = 0;
+      for (const Node* p = n; p->parent; p = p->parent) ++depth;
+      return wording::level(depth);
+    }
     case MatrixRole:
       return n->line.matrix ? QVariant::fromValue(static_cast<const void*>(&*n->line.matrix)) : QVariant();
     case RefusalRole: return n->line.refusal;

@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -207,6 +208,16 @@ void StepWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 bool StepWindow::eventFilter(QObject* watched, QEvent* event) {
+  // The lines wrap at the view's width: a new width lays them out again, once the resizing settles
+  // into the next turn of the event loop.
+  if (watched == tree_ && event->type() == QEvent::Resize &&
+      static_cast<QResizeEvent*>(event)->oldSize().width() != tree_->width() && !relayout_pending_) {
+    relayout_pending_ = true;
+    QTimer::singleShot(0, this, [this] {
+      relayout_pending_ = false;
+      tree_->doItemsLayout();
+    });
+  }
   if (watched == tree_ && event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {

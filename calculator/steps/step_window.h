@@ -72,6 +72,7 @@ class StepWindow : public QWidget {
   std::optional<std::pair<int, int>> focus_;
   QPersistentModelIndex reveal_;  // the element asked for, until its terms are in view
   bool stale_ = false;
+  bool relayout_pending_ = false;  // a layout of the lines for a new width is on its way
 };
 
 }  // namespace tolvane::steps

@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFontInfo>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
@@ -221,6 +223,67 @@ TEST_F(StepsOpenTest, RefusedPressesOpenTheirSteps) {
     view()->close();
     backToWindow();
   }
+}
+
+// The step view is drawn in the main window's face, not the desktop's default one (a serif face on
+// some systems, in which the subscript digits are specks), and its line selected at opening reads:
+// its text in the highlighted-text colour on the highlight, as wide as that face sets it; and its
+// long lines wrap in it. With
+// TOLVANE_STEPS_SCREENSHOT set, the view as drawn is kept in that PNG file.
+TEST_F(StepsOpenTest, TheViewIsDrawnInTheWindowsFaceAndItsSelectedLineReads) {
+  determinantExample();
+  press(Qt::Key_F9);
+  ASSERT_TRUE(open());
+  ASSERT_TRUE(view()->model()->wait_idle(5000));
+  QTreeView* tree = view()->tree();
+  QCoreApplication::processEvents();
+  // The face of the main window's texts (its widget's own font is the desktop's default).
+  const QFont window_text = label("LabelDet")->font();
+  EXPECT_EQ(QFontInfo(tree->font()).family(), QFontInfo(window_text).family());
+  const QModelIndex first = view()->model()->index(0, 0);
+  ASSERT_EQ(tree->currentIndex(), first);
+  // Its long lines wrap at its width in that face too (the rounding rule of the expansion).
+  const QModelIndex heading = view()->model()->index(1, 0);
+  EXPECT_LE(tree->visualRect(heading).right(), tree->viewport()->width());
+  EXPECT_GE(tree->visualRect(heading).height(), 2 * QFontMetrics(tree->font()).height());
+  const QImage image = tree->viewport()->grab().toImage();
+  if (const QString path = qEnvironmentVariable("TOLVANE_STEPS_SCREENSHOT"); !path.isEmpty()) {
+    EXPECT_TRUE(view()->grab().save(path)) << path.toStdString();
+  }
+
+  const QPalette palette = tree->palette();
+  const QColor highlight = palette.color(QPalette::Active, QPalette::Highlight);
+  const QColor text = palette.color(QPalette::Active, QPalette::HighlightedText);
+  const auto near = [](QRgb pixel, const QColor& c) {
+    return std::abs(qRed(pixel) - c.red()) + std::abs(qGreen(pixel) - c.green()) + std::abs(qBlue(pixel) - c.blue()) <=
+           48;
+  };
+  // Light text on a dark highlight or the other way round, far apart in lightness.
+  EXPECT_GE(std::abs(qGray(text.rgb()) - qGray(highlight.rgb())), 100)
+      << text.name().toStdString() << " on " << highlight.name().toStdString();
+  // The first text line of the selected line: where its text pixels begin and end.
+  const QFontMetrics face(tree->font());
+  const QRect line = tree->visualRect(first);
+  int left = image.width(), right = -1, background = 0, pixels = 0;
+  for (int y = line.top(); y < line.top() + face.height() && y < image.height(); ++y)
+    for (int x = std::max(line.left(), 0); x <= line.right() && x < image.width(); ++x) {
+      const QRgb pixel = image.pixel(x, y);
+      ++pixels;
+      if (near(pixel, highlight)) ++background;
+      if (near(pixel, text)) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+      }
+    }
+  ASSERT_GE(right, left) << "no text in the highlighted-text colour on the selected line";
+  EXPECT_GT(background, pixels / 2) << "the selected line is not on the highlight";
+  // The ink's width as the main window's face (plain, at the view's size) sets the line's text.
+  QFont window_face = window_text;
+  window_face.setBold(false);
+  window_face.setPointSizeF(tree->font().pointSizeF());
+  const int width = QFontMetrics(window_face).tightBoundingRect(first.data().toString()).width();
+  EXPECT_NEAR(right - left + 1, width, 2)
+      << "the text " << right - left + 1 << " px wide where the face sets it " << width << " px wide";
 }
 
 }  // namespace

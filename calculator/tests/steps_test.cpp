@@ -7,8 +7,10 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <QTreeView>
 #include <QXmlStreamReader>
 #include <QtTest/QTest>
@@ -519,20 +521,43 @@ TEST(StepExport, LatexCompilesWithPdflatex) {
        {Operation::expression, matrix(1, 2, {1, 24929}), matrix(2, 1, {1, 673}), QStringLiteral("A*(B+B)-A*B")},
        true},
       {"overflow", {Operation::determinant, matrix(2, 2, {3e38f, -3e38f, 3e38f, 3e38f}), {}, {}}, false},
+      {"product overflow",
+       {Operation::product, matrix(2, 2, {3e38f, 3e38f, 1, 2}), matrix(2, 2, {3e38f, 1, 1, 1}), {}},
+       false},
+      {"inverse overflow", {Operation::inverse, matrix(2, 2, {3e38f, 3e38f, -3e38f, 3e38f}), {}, {}}, false},
   };
   const QLocale locales[] = {kRu, QLocale(QLocale::English, QLocale::UnitedStates)};
+  QTranslator english;  // the window's English texts, as the English window shows them
+  ASSERT_TRUE(english.load(QStringLiteral("tolvane_en"), QStringLiteral(":/i18n")));
+  QString all_copied[2];
   for (const Case& c : cases)
     for (const QLocale& locale : locales) {
+      const bool in_english = locale.language() == QLocale::English;
+      if (in_english) QCoreApplication::installTranslator(&english);
       const ExportDocument doc{QStringLiteral("Ход решения"), opened(first_level(c.input, locale, kGo), 9)};
       const QString copied = export_latex(doc, locale);
+      const QString saved = export_latex_document(doc, locale);
+      QCoreApplication::removeTranslator(&english);
+      all_copied[in_english ? 1 : 0] += copied;
       EXPECT_TRUE(!c.brackets || copied.contains(QStringLiteral("\\,["))) << c.what;
       const std::string where = std::string(c.what) + " in " + locale.name().toStdString();
       // The saved document, and the copy pasted into the smallest document that loads amsmath.
-      EXPECT_EQ(pdflatex_failure(pdflatex, export_latex_document(doc, locale)), QString()) << where << " saved";
+      EXPECT_EQ(pdflatex_failure(pdflatex, saved), QString()) << where << " saved";
       const QString minimal = QStringLiteral("\\documentclass{article}\n\\usepackage{amsmath}\n\\begin{document}\n") +
                               copied + QStringLiteral("\\end{document}\n");
       EXPECT_EQ(pdflatex_failure(pdflatex, minimal), QString()) << where << " copied";
     }
+  // The labels as text where the words can be typeset, Russian ones in the comments; an overflow as a
+  // formula row with its reason, never as infinity.
+  EXPECT_TRUE(all_copied[1].contains(QStringLiteral("\\intertext{\\leftskip=0em Expansion along the first column")));
+  EXPECT_TRUE(all_copied[1].contains(QStringLiteral("\n& \\text{Step 1:}\\quad R_{1} = ")));
+  EXPECT_TRUE(all_copied[1].contains(QStringLiteral("\\colon\\ \\text{Overflow!} \\\\\n")));
+  EXPECT_TRUE(all_copied[0].contains(QStringLiteral("% Разложение по первому столбцу")));
+  EXPECT_FALSE(all_copied[0].contains(QStringLiteral("\\text{")));
+  EXPECT_TRUE(
+      all_copied[0].contains(QStringLiteral("\\colon\\ \\lvert\\cdot\\rvert > 3{,}402823\\mathrm{E}+38 \\\\\n")));
+  for (const QString& copied : all_copied)
+    EXPECT_FALSE(copied.contains(QStringLiteral("infty"))) << copied.toStdString();
 }
 
 // The LaTeX rows stand in one left-aligned column, each indented by its level in the outline.
@@ -610,6 +635,9 @@ TEST(StepWindowTest, OpensTheDeterminantExpansionAndMarksStaleSteps) {
   const QModelIndex minor = w->model()->index(0, 0, term);
   EXPECT_EQ(minor.data(Qt::AccessibleTextRole).toString(),
             QStringLiteral("Минор M₂₁ (2×2). матрица 2 на 2. строка 1: 0; 1. строка 2: 1; 2"));
+  // and is told how deep each line lies.
+  EXPECT_EQ(exp.data(Qt::AccessibleDescriptionRole).toString(), QStringLiteral("уровень 1"));
+  EXPECT_EQ(minor.data(Qt::AccessibleDescriptionRole).toString(), QStringLiteral("уровень 3"));
   QTest::keyClick(w->tree(), Qt::Key_Return);
   EXPECT_EQ(w->model()->rowCount(term), 0);
   // The hidden header gives no column name to read.
@@ -669,6 +697,61 @@ TEST(StepWindowTest, LargeCasesNeverBlockAndFocusFindsTheElement) {
   EXPECT_TRUE(w->model()->index(0, 0, exp).data(StepTreeModel::ComputingRole).toBool());
   w->close();
   EXPECT_EQ(w->model()->rowCount(), 0);
+}
+
+// Long lines wrap at the view's width: nothing runs off to the right, a narrower window makes a long
+// line taller, and a selected wrapped line has the highlight under all of it with every text line
+// drawn in the highlighted-text colour.
+TEST(StepWindowTest, LongLinesWrapAtTheViewsWidth) {
+  QWidget main;
+  show_steps({Operation::determinant, matrix(3, 3, {2, 0, 1, 1, 3, 2, 1, 1, 2}), {}, {}}, &main);
+  auto* w = main.findChild<StepWindow*>();
+  ASSERT_TRUE(w->model()->wait_idle(5000));
+  QTreeView* tree = w->tree();
+  QCoreApplication::processEvents();
+  const QModelIndex heading = w->model()->index(1, 0);  // the expansion with its rounding rule
+  ASSERT_TRUE(heading.data().toString().contains(QStringLiteral("округляется")));
+  const int text_line = QFontMetrics(tree->font()).height();
+  const int tall = tree->visualRect(heading).height();
+  EXPECT_GE(tall, 2 * text_line);
+  for (int r = 0; r < w->model()->rowCount(heading); ++r)
+    EXPECT_LE(tree->visualRect(w->model()->index(r, 0, heading)).right(), tree->viewport()->width()) << r;
+  EXPECT_FALSE(tree->horizontalScrollBar()->isVisible());
+
+  w->resize(360, w->height());
+  QCoreApplication::processEvents();
+  QCoreApplication::processEvents();
+  EXPECT_GT(tree->visualRect(heading).height(), tall);
+
+  tree->setCurrentIndex(heading);
+  QCoreApplication::processEvents();
+  const QImage image = tree->viewport()->grab().toImage();
+  const QRect line = tree->visualRect(heading);
+  const QPalette palette = tree->palette();
+  // Near the colour: the style's focus frame tints the line a little.
+  const auto is = [&](QPalette::ColorRole role, QRgb pixel) {
+    const auto near = [pixel](QColor c) {
+      return std::abs(qRed(pixel) - c.red()) + std::abs(qGreen(pixel) - c.green()) +
+                 std::abs(qBlue(pixel) - c.blue()) <=
+             24;
+    };
+    return near(palette.color(QPalette::Active, role)) || near(palette.color(QPalette::Inactive, role));
+  };
+  int rows_with_text = 0, rows_highlighted = 0;
+  for (int y = line.top(); y <= line.bottom(); ++y) {
+    bool text = false, highlight = false;
+    for (int x = line.left(); x <= std::min(line.right(), image.width() - 1); ++x) {
+      text = text || is(QPalette::HighlightedText, image.pixel(x, y));
+      highlight = highlight || is(QPalette::Highlight, image.pixel(x, y));
+    }
+    rows_with_text += text ? 1 : 0;
+    rows_highlighted += highlight ? 1 : 0;
+  }
+  // The highlight under every pixel row but the focus frame's.
+  EXPECT_GE(rows_highlighted, line.height() - 2) << rows_highlighted << " of " << line.height();
+  // Text in the highlighted-text colour over more than one text line's height.
+  EXPECT_GT(rows_with_text, text_line) << rows_with_text << " pixel rows of text in a line " << line.height()
+                                       << " high";
 }
 
 // A result element asked for is shown with its terms: the element line and its last term both lie in

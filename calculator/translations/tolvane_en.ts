@@ -440,6 +440,10 @@
         <source>знак %1 (пробел)</source>
         <translation>character %1 (a blank)</translation>
     </message>
+    <message>
+        <source>уровень %1</source>
+        <translation>level %1</translation>
+    </message>
 </context>
 <context>
     <name>Tolvane</name>

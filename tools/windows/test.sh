@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Tests the Windows build under Wine, in a scratch Wine prefix that is removed afterwards:
-#   1. the cross-built library and window tests (the window's on the offscreen platform), and the
+#   1. the cross-built library and window tests (the window's on the offscreen platform; the step
+#      view's test keeps a screenshot of the view in build/windows/steps-view.png), and the
 #      same series of calls through the Windows DLL and through the Linux library of build/release
 #      (or $TOLVANE_LINUX_BUILD), which must give the same bits, statuses and partial writes;
 #   2. the installer, silently into a folder of its choice (/D=): the files, the Start-menu
@@ -68,7 +69,11 @@ export TOLVANE_WIN_DLL_DIRS
 # tests go into the prefix's user environment: the offscreen platform; the one folder of fonts that
 # it reads on Windows, Wine's own, which has the Windows fonts the window's layout names (MS Sans
 # Serif, Tahoma); Qt's warnings on standard error, as on Linux.
-qt_env=(QT_QPA_PLATFORM=offscreen 'QT_QPA_FONTDIR=Z:\usr\share\wine\fonts' QT_FORCE_STDERR_LOGGING=1)
+# The step view's test keeps a screenshot of the view as drawn here (Wine shows the Linux root as Z:).
+steps_png=$out/steps-view.png
+rm -f "$steps_png"
+qt_env=(QT_QPA_PLATFORM=offscreen 'QT_QPA_FONTDIR=Z:\usr\share\wine\fonts' QT_FORCE_STDERR_LOGGING=1
+        "TOLVANE_STEPS_SCREENSHOT=Z:${steps_png//\//\\}")
 for setting in "${qt_env[@]}"; do
   timeout 60 wine reg add 'HKCU\Environment' /v "${setting%%=*}" /d "${setting#*=}" /f >/dev/null 2>&1 ||
     fail "could not set ${setting%%=*} in the Wine prefix"
@@ -78,6 +83,8 @@ say "running the library and window tests under Wine with $jobs jobs"
 # runs, with the test's own output saying it passed. A test that fails twice fails the command.
 ctest --test-dir "$build" -L 'library|window' --output-on-failure -j "$jobs" --timeout 900 --repeat until-pass:2 ||
   fail "tests under Wine"
+[ -s "$steps_png" ] || fail "the step view's test kept no screenshot in $steps_png"
+say "the step view as drawn under Wine (its face and its selected line checked by its test): $steps_png"
 
 # quorril_same_bits is a target of both builds (tools/windows/CMakeLists.txt).
 linux_build=${TOLVANE_LINUX_BUILD:-$root/build/release}

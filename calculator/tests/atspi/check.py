@@ -209,6 +209,17 @@ def check_undo(app, grid_a, rows_a):
     ok("a file opened over typed values comes back whole with Ctrl+Z and goes again with Ctrl+Y")
 
 
+def check_step_levels(tree):
+    """Each line of the steps tells its level in the outline in its description: the matrix and the
+    expansion on the first, the expansion's lines one deeper."""
+    def levels():
+        table = tree.queryTable()
+        return [table.getAccessibleAt(r, 0).description for r in range(min(table.nRows, 3))]
+    expected = ["уровень 1", "уровень 1", "уровень 2"]
+    wait_for(f"the first lines of the steps described as {expected}", lambda: levels() == expected)
+    ok("the lines of the steps tell their level in the outline: " + ", ".join(expected))
+
+
 def main():
     pid = int(sys.argv[1])
     pyatspi.Registry.registerEventListener(on_event, *EVENT_TYPES)
@@ -456,6 +467,7 @@ def main():
     lines = wait_for("the expansion 8 + 1 − 3 = 6 among the first lines",
                      lambda: (lambda got: got if any("8 + 1 − 3 = 6" in line for line in got) else None)(first_lines()))
     ok("the determinant panel's menu opens the steps; their first lines read " + " | ".join(lines))
+    check_step_levels(tree)
     key("Escape")
     wait_for('the window "Ход решения" closed', lambda: not states(steps).contains(pyatspi.STATE_SHOWING))
     ok("Escape closes the steps")
