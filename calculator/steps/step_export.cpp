@@ -52,6 +52,7 @@ void text_lines(const std::vector<ExportNode>& lines, int depth, const QLocale& 
   for (const ExportNode& l : lines) {
     out << indent + (l.closed ? QStringLiteral("\u25b8 ") : QString()) +
                (l.refusal ? QStringLiteral("\u26a0 ") : QString()) + l.text;
+    if (!l.exact.isEmpty()) out << indent + QStringLiteral("    ") + l.exact;
     if (l.matrix)
       for (const QString& row : matrix_rows(*l.matrix, locale)) out << indent + QStringLiteral("    ") + row;
     text_lines(l.children, depth + 1, locale, out);
@@ -80,10 +81,12 @@ QString comment(const QString& text) {
 void latex_lines(const std::vector<ExportNode>& lines, int depth, const QLocale& locale, QStringList& out) {
   for (const ExportNode& l : lines) {
     out << comment((l.closed ? QStringLiteral("[+] ") : QString()) + l.text);
+    if (!l.exact.isEmpty()) out << comment(l.exact);
     // Every row starts in the one left-aligned column, indented by its level as in the outline: rows
     // aligned at their "=" would hide which line belongs to which.
     QString row = l.latex;
     row.replace(QStringLiteral("&="), QStringLiteral("="));
+    if (!row.isEmpty()) row += l.exact_latex;
     if (l.matrix)
       row = (row.isEmpty() ? QStringLiteral("M") : row) + QStringLiteral(" = ") + bmatrix(*l.matrix, locale);
     if (!row.isEmpty())
@@ -101,6 +104,7 @@ void html_lines(const std::vector<ExportNode>& lines, const QLocale& locale, QSt
     QString cls;
     if (l.refusal) cls = QStringLiteral(" class=\"refusal\"");
     out << QStringLiteral("<li%1>%2%3").arg(cls, l.closed ? QStringLiteral("\u25b8 ") : QString(), html_escape(l.text));
+    if (!l.exact.isEmpty()) out << QStringLiteral("<br/><span class=\"exact\">%1</span>").arg(html_escape(l.exact));
     if (l.matrix) {
       out << QStringLiteral("<table class=\"m\">");
       for (int r = 0; r < l.matrix->rows; ++r) {
@@ -155,7 +159,7 @@ QString export_html(const ExportDocument& doc, const QLocale& locale) {
              "<style>body{font-family:sans-serif} ul{list-style:none;padding-left:1.5em} "
              "table.m{border-collapse:collapse;margin:.2em 0 .4em 1em} "
              "table.m td{border:1px solid #bbb;padding:1px 6px;text-align:right;font-family:monospace} "
-             ".refusal{color:#b00000;font-weight:bold}</style></head><body>")
+             ".refusal{color:#b00000;font-weight:bold} .exact{color:#205080}</style></head><body>")
       << QStringLiteral("<h1>%1</h1>").arg(html_escape(doc.title));
   html_lines(doc.lines, locale, out);
   const QString note = closed_note(doc);

@@ -16,6 +16,21 @@ QString bad_dimensions() { return Tolvane::tr("Ошибка размерност
 QString bad_expression() { return Tolvane::tr("Ошибка в выражении!"); }
 QString no_inverse() { return Tolvane::tr("Обратная матрица не существует"); }
 
+QString long_digits(const QString& sign, const QString& mantissa, const QString& exponent, int count) {
+  return Tolvane::tr("%1%2…%3 (цифр: %4)").arg(sign, mantissa, exponent, QString::number(count));
+}
+QString exact_label() { return StepView::tr("точно"); }
+QString term_label() { return StepView::tr("слагаемое"); }
+QString difference_label() { return StepView::tr("разность"); }
+QString rounding_starts() { return StepView::tr("здесь начинается округление"); }
+QString cancellation(int kept, int largest) {
+  return StepView::tr("сокращение: у точной суммы %1 цифр(ы), у наибольшего слагаемого %2").arg(kept).arg(largest);
+}
+QString result_is_exact() { return StepView::tr("результат в окне точный"); }
+QString result_error(const QString& relative, const QString& ulps) {
+  return StepView::tr("результат в окне: относительная погрешность %1, %2 ulp одинарной точности").arg(relative, ulps);
+}
+
 QString minor_heading(const QString& name, const QString& size) {
   return StepView::tr("Минор %1 (%2)").arg(name, size);
 }

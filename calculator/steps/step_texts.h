@@ -41,6 +41,16 @@ QString product_misfit(const QString& left, int left_cols, const QString& right,
 QString sizes_differ(const QString& left, const QString& right);
 QString result_heading(const QString& name, const QString& size);
 
+// The exact values beside the rounded ones.
+QString long_digits(const QString& sign, const QString& mantissa, const QString& exponent, int count);
+QString exact_label();
+QString term_label();
+QString difference_label();
+QString rounding_starts();
+QString cancellation(int kept, int largest);
+QString result_is_exact();
+QString result_error(const QString& relative, const QString& ulps);
+
 // Why an expression was refused.
 QString empty_expression();
 QString expression_too_long(int length);

@@ -436,6 +436,34 @@
         <source>знак %1 (пробел)</source>
         <translation>character %1 (a blank)</translation>
     </message>
+    <message>
+        <source>точно</source>
+        <translation>exact</translation>
+    </message>
+    <message>
+        <source>слагаемое</source>
+        <translation>term</translation>
+    </message>
+    <message>
+        <source>разность</source>
+        <translation>difference</translation>
+    </message>
+    <message>
+        <source>здесь начинается округление</source>
+        <translation>the rounding begins here</translation>
+    </message>
+    <message>
+        <source>сокращение: у точной суммы %1 цифр(ы), у наибольшего слагаемого %2</source>
+        <translation>cancellation: the exact sum has %1 digit(s), its largest term %2</translation>
+    </message>
+    <message>
+        <source>результат в окне точный</source>
+        <translation>the window&apos;s result is exact</translation>
+    </message>
+    <message>
+        <source>результат в окне: относительная погрешность %1, %2 ulp одинарной точности</source>
+        <translation>the window&apos;s result: relative error %1, %2 single-precision ulp</translation>
+    </message>
 </context>
 <context>
     <name>Tolvane</name>
