@@ -23,6 +23,13 @@ QString exact_label() { return StepView::tr("точно"); }
 QString term_label() { return StepView::tr("слагаемое"); }
 QString difference_label() { return StepView::tr("разность"); }
 QString rounding_starts() { return StepView::tr("здесь начинается округление"); }
+QString matrix_exact(int count) { return StepView::tr("точно: все элементы (%1) без округления").arg(count); }
+QString matrix_rounded(int differ, int count, const QString& worst) {
+  return StepView::tr("точно: округлены %1 из %2 элементов, наибольшая относительная погрешность %3")
+      .arg(differ)
+      .arg(count)
+      .arg(worst);
+}
 QString cancellation(int kept, int largest) {
   return StepView::tr("сокращение: у точной суммы %1 цифр(ы), у наибольшего слагаемого %2").arg(kept).arg(largest);
 }

@@ -47,6 +47,8 @@ QString exact_label();
 QString term_label();
 QString difference_label();
 QString rounding_starts();
+QString matrix_exact(int count);
+QString matrix_rounded(int differ, int count, const QString& worst);
 QString cancellation(int kept, int largest);
 QString result_is_exact();
 QString result_error(const QString& relative, const QString& ulps);

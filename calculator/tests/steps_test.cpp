@@ -775,6 +775,27 @@ TEST(StepExact, InverseDivisionsAreFractionsInEveryExport) {
   EXPECT_TRUE(export_html(doc, kRu).contains(QStringLiteral("<span class=\"exact\">точно: 7/19, разность:")));
 }
 
+// An expression's steps against its exact intermediate values: the sums of B stay exact, A · 3B =
+// 50331654 is where the rounding begins (floats there are 4 apart), A · B is exact again, and the
+// result keeps the rounding.
+TEST(StepExact, ExpressionStepsSayWhichAreRounded) {
+  const StepLines lines = first_level(
+      {Operation::expression, matrix(1, 2, {1, 24929}), matrix(2, 1, {1, 673}), QStringLiteral("A*(B+B+B)-A*B")}, kRu,
+      kGo);
+  std::vector<const StepLine*> steps;
+  for (const StepLine& l : lines)
+    if (l.text.startsWith(QStringLiteral("Шаг"))) steps.push_back(&l);
+  ASSERT_EQ(steps.size(), 5u);
+  EXPECT_EQ(steps[1]->exact, QStringLiteral("точно: все элементы (2) без округления"));
+  EXPECT_TRUE(steps[2]->rounding_starts);
+  EXPECT_EQ(steps[2]->exact, QStringLiteral("точно: округлены 1 из 1 элементов, наибольшая относительная погрешность "
+                                            "3,97E−08 — здесь начинается округление"));
+  EXPECT_EQ(steps[3]->exact, QStringLiteral("точно: все элементы (1) без округления"));
+  EXPECT_FALSE(steps[4]->rounding_starts);
+  EXPECT_TRUE(lines.back().exact.startsWith(QStringLiteral("точно: округлены 1 из 1")))
+      << lines.back().exact.toStdString();
+}
+
 // A whole number of more than 20 digits is shortened on screen and written whole in the exports.
 TEST(StepExact, LongNumbersAreWholeInExportsOnly) {
   std::mt19937 g(5);
