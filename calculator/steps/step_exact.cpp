@@ -143,7 +143,7 @@ void add_result_error(StepLine& line, const ExactNumber& exact, float rounded, c
   }
   const QString relative =
       std::isfinite(error.relative) ? small_number(error.relative, locale) : QStringLiteral("\u221e");
-  add_exact_remark(line, wording::result_error(relative, small_number(error.ulps, locale)));
+  add_exact_remark(line, wording::result_error(relative));
 }
 
 }  // namespace parts

@@ -34,8 +34,8 @@ QString cancellation(int kept, int largest) {
   return StepView::tr("сокращение: у точной суммы %1 цифр(ы), у наибольшего слагаемого %2").arg(kept).arg(largest);
 }
 QString result_is_exact() { return StepView::tr("результат в окне точный"); }
-QString result_error(const QString& relative, const QString& ulps) {
-  return StepView::tr("результат в окне: относительная погрешность %1, %2 ulp одинарной точности").arg(relative, ulps);
+QString result_error(const QString& relative) {
+  return StepView::tr("результат в окне: относительная погрешность %1").arg(relative);
 }
 
 QString minor_heading(const QString& name, const QString& size) {

@@ -51,7 +51,8 @@ QString matrix_exact(int count);
 QString matrix_rounded(int differ, int count, const QString& worst);
 QString cancellation(int kept, int largest);
 QString result_is_exact();
-QString result_error(const QString& relative, const QString& ulps);
+// The difference and the ulps of single precision stand before it in the line.
+QString result_error(const QString& relative);
 
 // Why an expression was refused.
 QString empty_expression();

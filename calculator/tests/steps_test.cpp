@@ -746,7 +746,7 @@ TEST(StepExact, CancellationIsMarkedWhereTheRoundingBegins) {
   EXPECT_EQ(last.exact_value, quorril::ExactNumber(-1));
   EXPECT_TRUE(last.cancels);
   EXPECT_EQ(last.exact, QStringLiteral("точно: −1, разность: −3 (2,52E+07 ulp) — результат в окне: относительная "
-                                       "погрешность 3, 2,52E+07 ulp одинарной точности — сокращение: у точной суммы "
+                                       "погрешность 3 — сокращение: у точной суммы "
                                        "1 цифр(ы), у наибольшего слагаемого 10"));
   // Terms that cancel to a small exact sum without rounding are marked as cancelling all the same.
   const StepLines exact = determinant_expansion(matrix(2, 2, {300, 299, 301, 300}), QStringLiteral("A"),

@@ -461,16 +461,16 @@
         <translation>the window&apos;s result is exact</translation>
     </message>
     <message>
-        <source>результат в окне: относительная погрешность %1, %2 ulp одинарной точности</source>
-        <translation>the window&apos;s result: relative error %1, %2 single-precision ulp</translation>
-    </message>
-    <message>
         <source>точно: все элементы (%1) без округления</source>
         <translation>exact: all elements (%1) without rounding</translation>
     </message>
     <message>
         <source>точно: округлены %1 из %2 элементов, наибольшая относительная погрешность %3</source>
         <translation>exact: %1 of %2 elements rounded, largest relative error %3</translation>
+    </message>
+    <message>
+        <source>результат в окне: относительная погрешность %1</source>
+        <translation>the window&apos;s result: relative error %1</translation>
     </message>
 </context>
 <context>
