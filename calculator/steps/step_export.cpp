@@ -86,9 +86,9 @@ void latex_lines(const std::vector<ExportNode>& lines, int depth, const QLocale&
     // aligned at their "=" would hide which line belongs to which.
     QString row = l.latex;
     row.replace(QStringLiteral("&="), QStringLiteral("="));
-    if (!row.isEmpty()) row += l.exact_latex;
     if (l.matrix)
       row = (row.isEmpty() ? QStringLiteral("M") : row) + QStringLiteral(" = ") + bmatrix(*l.matrix, locale);
+    if (!row.isEmpty()) row += l.exact_latex;
     if (!row.isEmpty())
       out << QStringLiteral("& ") + (depth > 0 ? QStringLiteral("\\hspace{%1em} ").arg(depth * 1.5) : QString()) + row +
                  QStringLiteral(" \\\\");

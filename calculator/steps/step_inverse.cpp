@@ -1,6 +1,7 @@
 // The inverse's steps: det A, the cofactors A_ij = (−1)^(i+j) · det M_ij, the adjugate, and the
 // division of each cofactor by det A into its place, with the library's own bits.
 
+#include <QStringList>
 #include <algorithm>
 #include <cmath>
 #include <mutex>
@@ -192,6 +193,40 @@ StepLines division_lines(const CofactorCache& cache, const Cofactors& cf, float 
   return kids;
 }
 
+// The exact inverse is written out beside the rounded one up to this order; beyond, the divisions
+// give each element's fraction.
+constexpr int kWrittenExactInverse = 6;
+
+// The exact inverse beside the rounded one: its fractions row by row, in LaTeX as a matrix of \dfrac.
+void set_exact_inverse(StepLine& line, const StepMatrix& a, const QLocale& locale) {
+  MatrClass lib;
+  FlatMatrix fa = flat(a);
+  quorril::ExactMatrix b;
+  std::int16_t r = 0;
+  if (lib.exact_inverse(fa, static_cast<std::int16_t>(a.rows), b, r) != Status::ok || r != 1 ||
+      b.values.size() != static_cast<std::size_t>(a.rows) * a.rows)
+    return;
+  QStringList shown, full, latex;
+  for (int i = 0; i < a.rows; ++i) {
+    QStringList s, f, l;
+    for (int j = 0; j < a.rows; ++j) {
+      const ExactForms x = exact_forms(b.values[static_cast<std::size_t>(i) * a.rows + j], locale, true);
+      s << x.shown;
+      f << x.full;
+      l << x.latex;
+    }
+    shown << s.join(u' ');
+    full << f.join(u' ');
+    latex << l.join(QStringLiteral(" & "));
+  }
+  const QString head = wording::exact_label() + QStringLiteral(": (");
+  line.exact = head + shown.join(QStringLiteral("; ")) + u')';
+  const QString whole = head + full.join(QStringLiteral("; ")) + u')';
+  line.exact_full = whole == line.exact ? QString() : whole;
+  line.exact_latex = QStringLiteral(" \\approx \\begin{bmatrix} ") + latex.join(QStringLiteral(" \\\\ ")) +
+                     QStringLiteral(" \\end{bmatrix}");
+}
+
 }  // namespace
 
 StepLines inverse_first(const StepMatrix& a, const QLocale& locale) {
@@ -252,14 +287,17 @@ StepLines inverse_first(const StepMatrix& a, const QLocale& locale) {
   };
   lines.push_back(div);
   // The result as a textbook writes it: the adjugate over the determinant.
-  if (ist == Status::ok)
+  if (ist == Status::ok) {
     lines.push_back(matrix_line(
         QStringLiteral("A\u207b\u00b9 = (1 / det A) \u00b7 adj A = (1 / %1) \u00b7 adj A (%2)")
             .arg(number_text(d, locale), size_text(n, n)),
         QStringLiteral("A^{-1} = \\frac{1}{\\det A} \\operatorname{adj} A = \\frac{1}{%1} \\operatorname{adj} A")
             .arg(latex_number(number_text(d, locale))),
         *inverse));
-  else lines.push_back(overflow_line(QStringLiteral("A\u207b\u00b9")));
+    if (exact_det && n <= kWrittenExactInverse) set_exact_inverse(lines.back(), a, locale);
+  } else {
+    lines.push_back(overflow_line(QStringLiteral("A\u207b\u00b9")));
+  }
   return lines;
 }
 

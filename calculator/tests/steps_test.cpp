@@ -773,6 +773,11 @@ TEST(StepExact, InverseDivisionsAreFractionsInEveryExport) {
       << export_latex(doc, kRu).toStdString();
   EXPECT_TRUE(export_latex(doc, kRu).contains(QStringLiteral("-\\frac{2}{19}")));
   EXPECT_TRUE(export_html(doc, kRu).contains(QStringLiteral("<span class=\"exact\">точно: 7/19, разность:")));
+  // The whole inverse, exactly, beside the rounded matrix.
+  EXPECT_EQ(first.back().exact, QStringLiteral("точно: (7/19 −1/19; −2/19 3/19)"));
+  EXPECT_TRUE(export_latex(doc, kRu).contains(
+      QStringLiteral("\\end{bmatrix} \\approx \\begin{bmatrix} \\dfrac{7}{19} & -\\dfrac{1}{19} \\\\ "
+                     "-\\dfrac{2}{19} & \\dfrac{3}{19} \\end{bmatrix} \\\\\n")));
 }
 
 // An expression's steps against its exact intermediate values: the sums of B stay exact, A · 3B =
