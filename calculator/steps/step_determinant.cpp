@@ -277,6 +277,7 @@ StepLines determinant_first(const StepMatrix& a, const QLocale& locale) {
     return determinant_expansion(a, QStringLiteral("A"), QStringLiteral("A"), locale, cancel, true);
   };
   lines.push_back(exp);
+  if (auto other = row_reduction_line(a, locale)) lines.push_back(*other);
   return lines;
 }
 

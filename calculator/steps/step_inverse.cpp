@@ -286,6 +286,8 @@ StepLines inverse_first(const StepMatrix& a, const QLocale& locale) {
     return cancel.load() ? StepLines{} : division_lines(*cache, *cf, d, exact_det, *inverse, ist, locale);
   };
   lines.push_back(div);
+  // The exact elimination, beside the expansion the result comes from.
+  if (auto other = gauss_jordan_line(a, locale)) lines.push_back(*other);
   // The result as a textbook writes it: the adjugate over the determinant.
   if (ist == Status::ok) {
     lines.push_back(matrix_line(

@@ -114,6 +114,10 @@ StepLines elementwise(const StepMatrix& a, const StepMatrix& b, bool difference,
                       const QLocale& locale);
 StepLines product(const StepMatrix& a, const StepMatrix& b, const Names& nm, const QLocale& locale);
 StepLines determinant_first(const StepMatrix& a, const QLocale& locale);
+// The exact eliminations, offered beside the expansion for small orders (none beyond): Gauss–Jordan
+// on [A | E] for the inverse, row reduction for the determinant.
+std::optional<StepLine> gauss_jordan_line(const StepMatrix& a, const QLocale& locale);
+std::optional<StepLine> row_reduction_line(const StepMatrix& a, const QLocale& locale);
 StepLines inverse_first(const StepMatrix& a, const QLocale& locale);
 StepLines expression_first(const StepInput& in, const QLocale& locale, const std::atomic<bool>& cancel);
 

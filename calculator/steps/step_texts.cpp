@@ -23,6 +23,16 @@ QString exact_label() { return StepView::tr("точно"); }
 QString term_label() { return StepView::tr("слагаемое"); }
 QString difference_label() { return StepView::tr("разность"); }
 QString rounding_starts() { return StepView::tr("здесь начинается округление"); }
+QString gauss_jordan_heading() {
+  return StepView::tr(
+      "Другой метод, точно: Гаусс — Жордан [A | E] \u2192 [E | A\u207b\u00b9] в простых дробях (результат в окне "
+      "получен не им)");
+}
+QString row_reduction_heading() {
+  return StepView::tr(
+      "Другой метод, точно: приведение к треугольному виду в простых дробях (результат в окне получен не им)");
+}
+QString row_reduction_zero() { return StepView::tr("det A = 0: в столбце нет ненулевого ведущего элемента"); }
 QString matrix_exact(int count) { return StepView::tr("точно: все элементы (%1) без округления").arg(count); }
 QString matrix_rounded(int differ, int count, const QString& worst) {
   return StepView::tr("точно: округлены %1 из %2 элементов, наибольшая относительная погрешность %3")

@@ -801,6 +801,31 @@ TEST(StepExact, ExpressionStepsSayWhichAreRounded) {
       << lines.back().exact.toStdString();
 }
 
+// The exact eliminations offered beside the expansion: a swap where the pivot is 0, every row
+// operation with the matrix after it, and the same exact values as the library's.
+TEST(StepExact, EliminationsEndAtTheExactValues) {
+  const StepLines inv = first_level({Operation::inverse, matrix(2, 2, {0, 1, 2, 7}), {}, {}}, kRu, kGo);
+  const StepLine* gj = find(inv, QStringLiteral("Другой метод"));
+  ASSERT_NE(gj, nullptr);
+  const StepLines gl = open(*gj);
+  std::vector<QString> texts;
+  for (const StepLine& l : gl) texts.push_back(l.text + QStringLiteral("  ") + l.exact);
+  const std::vector<QString> expected = {
+      QStringLiteral("[A | E]  (0 1 | 1 0; 2 7 | 0 1)"), QStringLiteral("R₁ ↔ R₂  (2 7 | 0 1; 0 1 | 1 0)"),
+      QStringLiteral("R₁ ← 1/2 · R₁  (1 7/2 | 0 1/2; 0 1 | 1 0)"),
+      QStringLiteral("R₁ ← R₁ − 7/2 · R₂  (1 0 | −7/2 1/2; 0 1 | 1 0)"), QStringLiteral("A⁻¹  (−7/2 1/2; 1 0)")};
+  EXPECT_EQ(texts, expected);
+  const StepLines det =
+      first_level({Operation::determinant, matrix(3, 3, {2, 0, 1, 1, 3, 2, 1, 1, 2}), {}, {}}, kRu, kGo);
+  const StepLines rl = open(*find(det, QStringLiteral("Другой метод")));
+  EXPECT_EQ(rl.back().text, QStringLiteral("det A = 2 · 3 · 1 = 6"));
+  EXPECT_EQ(rl.back().exact_value, quorril::ExactNumber(6));
+  // Beyond order 8 the eliminations are not offered.
+  StepMatrix big{9, 9, std::vector<float>(81, 1.0f)};
+  EXPECT_EQ(find(first_level({Operation::determinant, big, {}, {}}, kRu, kGo), QStringLiteral("Другой метод")),
+            nullptr);
+}
+
 // A whole number of more than 20 digits is shortened on screen and written whole in the exports.
 TEST(StepExact, LongNumbersAreWholeInExportsOnly) {
   std::mt19937 g(5);

@@ -472,6 +472,18 @@
         <source>результат в окне: относительная погрешность %1</source>
         <translation>the window&apos;s result: relative error %1</translation>
     </message>
+    <message>
+        <source>Другой метод, точно: Гаусс — Жордан [A | E] → [E | A⁻¹] в простых дробях (результат в окне получен не им)</source>
+        <translation>Another method, exact: Gauss–Jordan [A | E] → [E | A⁻¹] in reduced fractions (not how the window&apos;s result is computed)</translation>
+    </message>
+    <message>
+        <source>Другой метод, точно: приведение к треугольному виду в простых дробях (результат в окне получен не им)</source>
+        <translation>Another method, exact: row reduction to triangular form in reduced fractions (not how the window&apos;s result is computed)</translation>
+    </message>
+    <message>
+        <source>det A = 0: в столбце нет ненулевого ведущего элемента</source>
+        <translation>det A = 0: a column has no nonzero pivot</translation>
+    </message>
 </context>
 <context>
     <name>Tolvane</name>
