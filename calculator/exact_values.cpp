@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "quorril/quorril.h"
+#include "steps/step_model.h"
 
 namespace tolvane {
 
@@ -19,22 +20,10 @@ class Tolvane {
   Q_DECLARE_TR_FUNCTIONS(Tolvane)
 };
 
-// Parts of an exact value up to this many digits are shown in full.
-constexpr int kMaxShownDigits = 20;
-
 quorril::FlatMatrix flat(const MatrixValues& m) { return quorril::FlatMatrix(m.values); }
 
-// A digit string (with its sign) as the screen shows it.
-QString digits_on_screen(const std::string& digits) {
-  const bool negative = !digits.empty() && digits[0] == '-';
-  const QString all = QString::fromStdString(negative ? digits.substr(1) : digits);
-  if (all.size() <= kMaxShownDigits) return QString::fromStdString(digits);
-  const QLocale locale;
-  const QString mantissa = all.left(1) + locale.decimalPoint() + all.mid(1, 6);
-  const QString exponent = QStringLiteral("E+%1").arg(all.size() - 1);
-  return Tolvane::tr("%1%2…%3 (цифр: %4)")
-      .arg(negative ? QStringLiteral("-") : QString(), mantissa, exponent, QString::number(all.size()));
-}
+// A digit string (with its sign) as the screen shows it, shortened as the step view shows it.
+QString digits_on_screen(const std::string& digits) { return steps::exact_digits_on_screen(digits, QLocale()); }
 
 }  // namespace
 

@@ -56,6 +56,7 @@ struct Expansion {
   std::vector<std::int16_t> signs;
   std::vector<float> dets;
   std::vector<Status> cut, det_statuses;
+  std::vector<quorril::ExactNumber> exact_dets;  // empty when the library refused them
 };
 
 // The n minors (each is shown) and their determinants, all of these in one library call that gives
@@ -63,8 +64,9 @@ struct Expansion {
 Expansion expansion_of(const StepMatrix& m) {
   const int n = m.rows;
   const auto count = static_cast<std::size_t>(n);
-  Expansion e{std::vector<StepMatrix>(count), std::vector<std::int16_t>(count, 1), std::vector<float>(count, 0.0f),
-              std::vector<Status>(count, Status::ok), std::vector<Status>(count, Status::ok)};
+  Expansion e{std::vector<StepMatrix>(count),         std::vector<std::int16_t>(count, 1),
+              std::vector<float>(count, 0.0f),        std::vector<Status>(count, Status::ok),
+              std::vector<Status>(count, Status::ok), {}};
   FlatMatrix a = flat(m);
   MatrClass lib;
   FlatMatrix t(static_cast<std::size_t>(n - 1) * (n - 1) + 1);
@@ -81,6 +83,9 @@ Expansion expansion_of(const StepMatrix& m) {
     e.dets[i] = c[i];
     if (i >= stop) e.det_statuses[i] = st;  // the expansion stops at the first of these
   }
+  if (lib.exact_first_column_minors(a, static_cast<std::int16_t>(n), e.exact_dets) != Status::ok ||
+      e.exact_dets.size() != count)
+    e.exact_dets.clear();
   return e;
 }
 
@@ -184,7 +189,7 @@ struct TermList {
 // Term i of the expansion: sign · element · det of its minor, and the running sum s after it; the
 // line opens into the minor and its determinant.
 StepLine term_line(const StepMatrix& m, const Expansion& e, int i, const QString& name, const QString& latex_name,
-                   float& s, TermList& terms, const QLocale& locale) {
+                   float& s, TermList& terms, ExactSum& exact_sum, const QLocale& locale) {
   const std::int16_t z = e.signs[i];
   const float d = e.dets[i];
   const StepMatrix& minor = e.minors[i];
@@ -222,11 +227,19 @@ StepLine term_line(const StepMatrix& m, const Expansion& e, int i, const QString
     line.value = s;
     if (!std::isfinite(s)) mark_overflow(line);
     terms.add(term, locale);
+    if (!e.exact_dets.empty() && !line.refusal) {
+      // The exact term: the same signed element times the minor's exact determinant.
+      quorril::ExactNumber t;
+      if (quorril::exact_multiply(exact_of(static_cast<float>(z) * element), e.exact_dets[i], t) == Status::ok)
+        exact_sum.add(line, t, s, locale);
+    }
   }
-  line.children = [minor, mname, mlatex, d, det_status, locale](const std::atomic<bool>&) {
+  std::optional<quorril::ExactNumber> exact_d;
+  if (!e.exact_dets.empty()) exact_d = e.exact_dets[i];
+  line.children = [minor, mname, mlatex, d, det_status, exact_d, locale](const std::atomic<bool>&) {
     StepLines kids;
     kids.push_back(matrix_line(wording::minor_heading(mname, size_text(minor.rows, minor.cols)), mlatex, minor));
-    kids.push_back(determinant_line(minor, mname, mlatex, d, det_status != Status::ok, locale));
+    kids.push_back(determinant_line(minor, mname, mlatex, d, det_status != Status::ok, locale, exact_d));
     return kids;
   };
   return line;
@@ -237,7 +250,7 @@ StepLine term_line(const StepMatrix& m, const Expansion& e, int i, const QString
 namespace parts {
 
 StepLine determinant_line(const StepMatrix& m, const QString& name, const QString& latex_name, float value,
-                          bool overflow, const QLocale& locale) {
+                          bool overflow, const QLocale& locale, const std::optional<quorril::ExactNumber>& exact) {
   StepLine line;
   if (overflow) {
     line = overflow_line(QStringLiteral("det ") + name);
@@ -245,6 +258,7 @@ StepLine determinant_line(const StepMatrix& m, const QString& name, const QStrin
     line.text = QStringLiteral("det %1 = %2").arg(name, number_text(value, locale));
     line.latex = QStringLiteral("\\det %1 &= %2").arg(latex_name, latex_number(number_text(value, locale)));
     line.value = value;
+    if (exact) (void)set_exact(line, {}, {QString(), QString(), *exact}, value, locale);
   }
   if (m.rows >= 2) {
     line.children = [m, name, latex_name, locale](const std::atomic<bool>& cancel) {
@@ -260,16 +274,17 @@ StepLines determinant_first(const StepMatrix& a, const QLocale& locale) {
   StepLine exp;
   exp.text = wording::expansion_heading() + QStringLiteral(": ") + wording::rounding_rule();
   exp.children = [a, locale](const std::atomic<bool>& cancel) {
-    return determinant_expansion(a, QStringLiteral("A"), QStringLiteral("A"), locale, cancel);
+    return determinant_expansion(a, QStringLiteral("A"), QStringLiteral("A"), locale, cancel, true);
   };
   lines.push_back(exp);
+  if (auto other = row_reduction_line(a, locale)) lines.push_back(*other);
   return lines;
 }
 
 }  // namespace parts
 
 StepLines determinant_expansion(const StepMatrix& m, const QString& name, const QString& latex_name,
-                                const QLocale& locale, const std::atomic<bool>& cancel) {
+                                const QLocale& locale, const std::atomic<bool>& cancel, bool window_result) {
   StepLines lines;
   const int n = m.rows;
   if (n == 1) {
@@ -282,13 +297,14 @@ StepLines determinant_expansion(const StepMatrix& m, const QString& name, const 
   // The sum goes term by term, in the library's order.
   float s = 0.0f;
   TermList terms;
+  ExactSum exact_sum;
   for (int i = 0; i < n; ++i) {
     if (cancel.load()) return lines;
     if (e.cut[i] != Status::ok) {
       lines.push_back(overflow_line(QStringLiteral("M") + index_text(i + 1, 1)));
       return lines;
     }
-    lines.push_back(term_line(m, e, i, name, latex_name, s, terms, locale));
+    lines.push_back(term_line(m, e, i, name, latex_name, s, terms, exact_sum, locale));
     if (e.det_statuses[i] != Status::ok || lines.back().refusal) return lines;  // the library stops at this term
   }
   // Once every term is in, the formula line also reads as a textbook derivation.
@@ -299,6 +315,12 @@ StepLines determinant_expansion(const StepMatrix& m, const QString& name, const 
   last.text = QStringLiteral("det %1 = %2%3").arg(name, listed, number_text(s, locale));
   last.latex = QStringLiteral("\\det %1 &= %2%3").arg(latex_name, listed_latex, latex_number(number_text(s, locale)));
   last.value = s;
+  if (!e.exact_dets.empty()) {
+    // The expansion of the window's result ends with how far that is from the exact value.
+    if (window_result) add_result_error(last, exact_sum.sum(), s, locale);
+    else (void)set_exact(last, {}, {QString(), QString(), exact_sum.sum()}, s, locale);
+    exact_sum.mark_cancellation(last);
+  }
   lines.push_back(last);
   return lines;
 }

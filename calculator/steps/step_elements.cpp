@@ -23,11 +23,29 @@ int first_infinite(Status st, const FlatMatrix& c, int count) {
   return count;
 }
 
+quorril::ExactNumber exact_product(float x, float y) {
+  quorril::ExactNumber p;
+  (void)quorril::exact_multiply(exact_of(x), exact_of(y), p);
+  return p;
+}
+
+// The exact value of product element (i, j): the exact sum of its exact terms.
+quorril::ExactNumber exact_element(const StepMatrix& a, const StepMatrix& b, int i, int j) {
+  quorril::ExactNumber s;
+  for (int k = 0; k < a.cols; ++k) {
+    quorril::ExactNumber next;
+    (void)quorril::exact_add(s, exact_product(a.at(i, k), b.at(k, j)), next);
+    s = std::move(next);
+  }
+  return s;
+}
+
 // The terms of one product element c(i,j) with the running float sum, as the library adds them.
 StepLines product_terms(const StepMatrix& a, const StepMatrix& b, int i, int j, const Names& nm, const QLocale& locale,
                         const std::atomic<bool>& cancel) {
   StepLines lines;
   float s = 0.0f;
+  ExactSum exact_sum;
   for (int k = 0; k < a.cols; ++k) {
     if (cancel.load()) break;
     const double term = static_cast<double>(a.at(i, k)) * static_cast<double>(b.at(k, j));
@@ -52,8 +70,10 @@ StepLines product_terms(const StepMatrix& a, const StepMatrix& b, int i, int j, 
       lines.push_back(line);
       break;
     }
+    exact_sum.add(line, exact_product(a.at(i, k), b.at(k, j)), s, locale);
     lines.push_back(line);
   }
+  if (!lines.empty() && !lines.back().refusal) exact_sum.mark_cancellation(lines.back());
   return lines;
 }
 
@@ -92,6 +112,7 @@ StepLine product_element(const std::shared_ptr<const StepMatrix>& pa, const std:
                           element_latex(nm.lb, QStringLiteral("k") + QString::number(j + 1)),
                           latex_number(number_text(c.at(i, j), locale)));
     line.value = c.at(i, j);
+    (void)set_exact(line, {}, {QString(), QString(), exact_element(*pa, *pb, i, j)}, c.at(i, j), locale);
   }
   line.children = [pa, pb, i, j, nm, locale](const std::atomic<bool>& cancel) {
     return product_terms(*pa, *pb, i, j, nm, locale, cancel);
@@ -119,7 +140,7 @@ StepLines elementwise(const StepMatrix& a, const StepMatrix& b, bool difference,
     lines.push_back(matrix_line(
         QStringLiteral("%1 = %2 %3 %4 (%5)").arg(nm.c, nm.a, op, nm.b, size_text(a.rows, a.cols)), nm.lc, *c));
   }
-  auto element = [pa, pb, c, stop, op, lop, nm, locale](int i, int j) {
+  auto element = [pa, pb, c, stop, op, lop, difference, nm, locale](int i, int j) {
     const StepMatrix& a = *pa;
     const StepMatrix& b = *pb;
     StepLine line;
@@ -136,7 +157,14 @@ StepLines elementwise(const StepMatrix& a, const StepMatrix& b, bool difference,
             .arg(element_latex(nm.lc, index_latex(i + 1, j + 1)), latex_number(number_text(a.at(i, j), locale)), lop,
                  latex_factor(number_text(b.at(i, j), locale)), latex_number(number_text(c->values[k], locale)));
     line.value = c->values[k];
-    if (k == stop) mark_overflow(line);
+    if (k == stop) {
+      mark_overflow(line);
+    } else {
+      quorril::ExactNumber x;
+      const quorril::ExactNumber ea = exact_of(a.at(i, j)), eb = exact_of(b.at(i, j));
+      if ((difference ? quorril::exact_subtract(ea, eb, x) : quorril::exact_add(ea, eb, x)) == Status::ok)
+        (void)set_exact(line, {}, {QString(), QString(), x}, c->values[k], locale);
+    }
     return line;
   };
   if (st == Status::ok) {

@@ -53,6 +53,7 @@ void text_lines(const std::vector<ExportNode>& lines, int depth, const QLocale& 
   for (const ExportNode& l : lines) {
     out << indent + (l.closed ? QStringLiteral("\u25b8 ") : QString()) +
                (l.refusal ? QStringLiteral("\u26a0 ") : QString()) + l.text;
+    if (!l.exact.isEmpty()) out << indent + QStringLiteral("    ") + l.exact;
     if (l.matrix)
       for (const QString& row : matrix_rows(*l.matrix, locale)) out << indent + QStringLiteral("    ") + row;
     text_lines(l.children, depth + 1, locale, out);
@@ -164,6 +165,7 @@ void latex_lines(const std::vector<ExportNode>& lines, int depth, const QLocale&
   const QString overflow = wording::overflow();
   for (const ExportNode& l : lines) {
     out << comment((l.closed ? QStringLiteral("[+] ") : QString()) + l.text);
+    if (!l.exact.isEmpty()) out << comment(l.exact);
     // Every row starts in the one left-aligned column, indented by its level as in the outline: rows
     // aligned at their "=" would hide which line belongs to which.
     QString row = l.latex;
@@ -190,6 +192,7 @@ void latex_lines(const std::vector<ExportNode>& lines, int depth, const QLocale&
       // A line of words alone: a paragraph between the rows that wraps and keeps the level's indent.
       out << QStringLiteral("\\intertext{\\leftskip=%1em %2}").arg(depth * 1.5).arg(text_escaped(l.text));
     }
+    if (!row.isEmpty()) row += l.exact_latex;
     if (!row.isEmpty()) out << QStringLiteral("& ") + indent + row + QStringLiteral(" \\\\");
     latex_lines(l.children, depth + 1, locale, out);
   }
@@ -203,6 +206,7 @@ void html_lines(const std::vector<ExportNode>& lines, const QLocale& locale, QSt
     QString cls;
     if (l.refusal) cls = QStringLiteral(" class=\"refusal\"");
     out << QStringLiteral("<li%1>%2%3").arg(cls, l.closed ? QStringLiteral("\u25b8 ") : QString(), html_escape(l.text));
+    if (!l.exact.isEmpty()) out << QStringLiteral("<br/><span class=\"exact\">%1</span>").arg(html_escape(l.exact));
     if (l.matrix) {
       out << QStringLiteral("<table class=\"m\">");
       for (int r = 0; r < l.matrix->rows; ++r) {
@@ -257,7 +261,7 @@ QString export_html(const ExportDocument& doc, const QLocale& locale) {
              "<style>body{font-family:sans-serif} ul{list-style:none;padding-left:1.5em} "
              "table.m{border-collapse:collapse;margin:.2em 0 .4em 1em} "
              "table.m td{border:1px solid #bbb;padding:1px 6px;text-align:right;font-family:monospace} "
-             ".refusal{color:#b00000;font-weight:bold}</style></head><body>")
+             ".refusal{color:#b00000;font-weight:bold} .exact{color:#205080}</style></head><body>")
       << QStringLiteral("<h1>%1</h1>").arg(html_escape(doc.title));
   html_lines(doc.lines, locale, out);
   const QString note = closed_note(doc);

@@ -19,6 +19,8 @@ struct ExportNode {
   bool refusal = false;
   bool closed = false;  // has children that are not open
   std::vector<ExportNode> children;
+  QString exact;        // the exact value beside the line's rounded one, every digit written; may be empty
+  QString exact_latex;  // the same in LaTeX, written after the line's formula
 };
 
 struct ExportDocument {

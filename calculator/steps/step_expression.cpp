@@ -1,6 +1,8 @@
 // The steps of an expression: its postfix form, then one step per operator on the library's own
 // method, each step opening into its elements; a malformed expression says which rule it breaks.
 
+#include <algorithm>
+
 #include "steps/step_parts.h"
 #include "steps/step_texts.h"
 
@@ -91,6 +93,45 @@ Status apply(QChar op, const StepMatrix& l, const StepMatrix& r, StepMatrix& out
   return st;
 }
 
+// The exact values of the expression's steps, one matrix per operator; empty when the library
+// refused them.
+std::vector<quorril::ExactMatrix> exact_steps(const StepInput& in, const std::u16string& postfix) {
+  MatrClass lib;
+  std::u16string post = postfix;
+  FlatMatrix fa = flat(in.a), fb = flat(in.b);
+  quorril::ExactMatrix c;
+  std::vector<quorril::ExactMatrix> steps;
+  std::int16_t r = 0;
+  if (lib.exact_calc_post(post, fa, fb, static_cast<std::int16_t>(in.a.rows), static_cast<std::int16_t>(in.a.cols),
+                          static_cast<std::int16_t>(in.b.rows), static_cast<std::int16_t>(in.b.cols), c, steps,
+                          r) != Status::ok ||
+      r != 1)
+    return {};
+  return steps;
+}
+
+// Sets a step's exact part: how many of its rounded elements equal the exact ones, and the largest
+// relative error among the others. Returns whether any differs.
+bool set_matrix_exact(StepLine& line, const StepMatrix& rounded, const quorril::ExactMatrix& exact,
+                      const QLocale& locale) {
+  if (exact.rows != rounded.rows || exact.cols != rounded.cols || exact.values.size() != rounded.values.size())
+    return false;
+  int differ = 0;
+  double worst = 0;
+  for (std::size_t k = 0; k < exact.values.size(); ++k) {
+    quorril::RoundingError e;
+    if (quorril::rounding_error(exact.values[k], rounded.values[k], e) != Status::ok) return false;
+    if (e.difference.sign() == 0) continue;
+    ++differ;
+    worst = std::max(worst, e.relative);
+  }
+  const int count = static_cast<int>(exact.values.size());
+  line.exact = differ == 0 ? wording::matrix_exact(count)
+                           : wording::matrix_rounded(differ, count, locale.toString(worst, 'g', 3).toUpper());
+  line.exact.replace(u'-', QChar(0x2212));
+  return differ > 0;
+}
+
 }  // namespace
 
 StepLines expression_first(const StepInput& in, const QLocale& locale, const std::atomic<bool>& cancel) {
@@ -111,6 +152,8 @@ StepLines expression_first(const StepInput& in, const QLocale& locale, const std
   pl.text = wording::postfix_heading(postfix);
   lines.push_back(pl);
 
+  const std::vector<quorril::ExactMatrix> exact = exact_steps(in, post);
+  bool departed = false;
   std::vector<Value> stack;
   int step = 0;
   for (QChar c : postfix) {
@@ -156,6 +199,12 @@ StepLines expression_first(const StepInput& in, const QLocale& locale, const std
     line.children = [lm = l.m, rm = r.m, c, nm, locale](const std::atomic<bool>&) {
       return c == u'*' ? product(lm, rm, nm, locale) : elementwise(lm, rm, c == u'-', nm, locale);
     };
+    if (st == Status::ok && static_cast<std::size_t>(step) <= exact.size() &&
+        set_matrix_exact(line, out.m, exact[static_cast<std::size_t>(step) - 1], locale) && !departed) {
+      departed = true;
+      line.rounding_starts = true;
+      add_exact_remark(line, wording::rounding_starts());
+    }
     lines.push_back(line);
     if (st != Status::ok) return lines;
     stack.push_back(out);
@@ -165,6 +214,8 @@ StepLines expression_first(const StepInput& in, const QLocale& locale, const std
   lines.push_back(matrix_line(wording::result_heading(top.name, size_text(top.m.rows, top.m.cols)),
                               QStringLiteral("C = ") + top.latex, top.m));
   lines.back().value = top.m.values.empty() ? std::optional<float>() : std::optional<float>(top.m.values[0]);
+  if (step > 0 && static_cast<std::size_t>(step) == exact.size())
+    (void)set_matrix_exact(lines.back(), top.m, exact.back(), locale);
   return lines;
 }
 

@@ -1,6 +1,7 @@
 // The inverse's steps: det A, the cofactors A_ij = (−1)^(i+j) · det M_ij, the adjugate, and the
 // division of each cofactor by det A into its place, with the library's own bits.
 
+#include <QStringList>
 #include <algorithm>
 #include <cmath>
 #include <mutex>
@@ -18,11 +19,18 @@ using quorril::Status;
 struct Cofactors {
   std::vector<float> minor_det;  // row-major, det M(i,j)
   std::vector<std::int16_t> sign;
-  std::vector<char> overflow;  // not vector<bool>: threads write neighbouring elements
+  std::vector<char> overflow;                        // not vector<bool>: threads write neighbouring elements
+  std::vector<quorril::ExactNumber> exact_cofactor;  // with their signs; empty when the library refused them
 
   // The cofactor of element k: the minor's determinant with its sign.
   [[nodiscard]] float cofactor(std::size_t k) const { return static_cast<float>(sign[k]) * minor_det[k]; }
 };
+
+quorril::ExactNumber negated(const quorril::ExactNumber& x) {
+  quorril::ExactNumber out;
+  (void)quorril::exact_subtract(quorril::ExactNumber(), x, out);
+  return out;
+}
 
 Cofactors cofactors(const StepMatrix& a, const std::atomic<bool>& cancel) {
   const int n = a.rows;
@@ -44,6 +52,14 @@ Cofactors cofactors(const StepMatrix& a, const std::atomic<bool>& cancel) {
   for (std::size_t k = 0; k < out.minor_det.size(); ++k) {
     out.minor_det[k] = c[k];
     out.overflow[k] = k >= stop;
+  }
+  if (cancel.load()) return out;
+  quorril::ExactMatrix exact;
+  if (lib.exact_cofactor_dets(fa, static_cast<std::int16_t>(n), exact) == Status::ok &&
+      exact.values.size() == out.minor_det.size()) {
+    out.exact_cofactor = std::move(exact.values);
+    for (std::size_t k = 0; k < out.exact_cofactor.size(); ++k)
+      if (out.sign[k] < 0) out.exact_cofactor[k] = negated(out.exact_cofactor[k]);
   }
   return out;
 }
@@ -90,15 +106,22 @@ StepLine cofactor_line(const StepMatrix& a, const Cofactors& cf, float cofactor,
                      .arg(index_latex(i + 1, j + 1), cf.sign[k] > 0 ? QStringLiteral("") : QStringLiteral("-"), lname,
                           latex_number(number_text(cofactor, locale)));
     line.value = cofactor;
+    if (!cf.exact_cofactor.empty())
+      (void)set_exact(line, {}, {QString(), QString(), cf.exact_cofactor[k]}, cofactor, locale);
   }
   const float md = cf.minor_det[k];
   const bool ovf = cf.overflow[k];
+  std::optional<quorril::ExactNumber> exact_md;
+  if (!cf.exact_cofactor.empty()) {
+    exact_md = cf.exact_cofactor[k];
+    if (cf.sign[k] < 0) exact_md = negated(cf.exact_cofactor[k]);
+  }
   if (n >= 2) {
-    line.children = [a, i, j, name, lname, md, ovf, locale](const std::atomic<bool>&) {
+    line.children = [a, i, j, name, lname, md, ovf, exact_md, locale](const std::atomic<bool>&) {
       const StepMatrix minor = minor_of(a, i, j);
       StepLines g;
       g.push_back(matrix_line(wording::minor_heading(name, size_text(minor.rows, minor.cols)), lname, minor));
-      g.push_back(determinant_line(minor, name, lname, md, ovf, locale));
+      g.push_back(determinant_line(minor, name, lname, md, ovf, locale, exact_md));
       return g;
     };
   }
@@ -138,8 +161,9 @@ StepLines adjugate_lines(const CofactorCache& cache, const Cofactors& cf) {
 
 // Each cofactor divided by det A, landing transposed: the library's own quotient where it wrote one,
 // the same operation where it stopped.
-StepLines division_lines(const CofactorCache& cache, const Cofactors& cf, float d, const StepMatrix& inverse,
-                         Status ist, const QLocale& locale) {
+StepLines division_lines(const CofactorCache& cache, const Cofactors& cf, float d,
+                         const std::optional<quorril::ExactNumber>& exact_det, const StepMatrix& inverse, Status ist,
+                         const QLocale& locale) {
   StepLines kids;
   const int n = cache.matrix().rows;
   for (int i = 0; i < n; ++i)
@@ -157,12 +181,50 @@ StepLines division_lines(const CofactorCache& cache, const Cofactors& cf, float 
                        .arg(index_latex(j + 1, i + 1), latex_number(number_text(cofactor, locale)),
                             latex_factor(number_text(d, locale)), latex_number(number_text(shown, locale)));
       line.value = shown;
+      quorril::ExactNumber q_exact;
+      if (!cf.exact_cofactor.empty() && exact_det &&
+          quorril::exact_divide(cf.exact_cofactor[k], *exact_det, q_exact) == Status::ok)
+        (void)set_exact(line, {}, {QString(), QString(), q_exact}, shown, locale);
       const bool stops = !std::isfinite(q) || cf.overflow[k];
       if (stops) mark_overflow(line);
       kids.push_back(line);
       if (stops) return kids;
     }
   return kids;
+}
+
+// The exact inverse is written out beside the rounded one up to this order; beyond, the divisions
+// give each element's fraction.
+constexpr int kWrittenExactInverse = 6;
+
+// The exact inverse beside the rounded one: its fractions row by row, in LaTeX as a matrix of \dfrac.
+void set_exact_inverse(StepLine& line, const StepMatrix& a, const QLocale& locale) {
+  MatrClass lib;
+  FlatMatrix fa = flat(a);
+  quorril::ExactMatrix b;
+  std::int16_t r = 0;
+  if (lib.exact_inverse(fa, static_cast<std::int16_t>(a.rows), b, r) != Status::ok || r != 1 ||
+      b.values.size() != static_cast<std::size_t>(a.rows) * a.rows)
+    return;
+  QStringList shown, full, latex;
+  for (int i = 0; i < a.rows; ++i) {
+    QStringList s, f, l;
+    for (int j = 0; j < a.rows; ++j) {
+      const ExactForms x = exact_forms(b.values[static_cast<std::size_t>(i) * a.rows + j], locale, true);
+      s << x.shown;
+      f << x.full;
+      l << x.latex;
+    }
+    shown << s.join(u' ');
+    full << f.join(u' ');
+    latex << l.join(QStringLiteral(" & "));
+  }
+  const QString head = wording::exact_label() + QStringLiteral(": (");
+  line.exact = head + shown.join(QStringLiteral("; ")) + u')';
+  const QString whole = head + full.join(QStringLiteral("; ")) + u')';
+  line.exact_full = whole == line.exact ? QString() : whole;
+  line.exact_latex = QStringLiteral(" \\approx \\begin{bmatrix} ") + latex.join(QStringLiteral(" \\\\ ")) +
+                     QStringLiteral(" \\end{bmatrix}");
 }
 
 }  // namespace
@@ -175,7 +237,13 @@ StepLines inverse_first(const StepMatrix& a, const QLocale& locale) {
   float d = 0.0f;
   const Status dst = lib.det_matr(fa, static_cast<std::int16_t>(n), d);
   lines.push_back(matrix_line(QStringLiteral("A (%1)").arg(size_text(n, n)), QStringLiteral("A"), a));
-  lines.push_back(determinant_line(a, QStringLiteral("A"), QStringLiteral("A"), d, dst != Status::ok, locale));
+  // The exact determinant beside the rounded one; none where the library refuses it.
+  std::optional<quorril::ExactNumber> exact_det;
+  FlatMatrix fe = flat(a);
+  if (quorril::ExactNumber x; dst == Status::ok && lib.exact_det(fe, static_cast<std::int16_t>(n), x) == Status::ok)
+    exact_det = x;
+  lines.push_back(
+      determinant_line(a, QStringLiteral("A"), QStringLiteral("A"), d, dst != Status::ok, locale, exact_det));
   if (dst != Status::ok) return lines;
   if (d == 0.0f) {
     StepLine none;
@@ -211,20 +279,27 @@ StepLines inverse_first(const StepMatrix& a, const QLocale& locale) {
   div.text = wording::division_heading(number_text(d, locale));
   div.latex = QStringLiteral("(A^{-1})_{ji} &= A_{ij} / \\det A");
   div.holds_elements = true;
-  div.children = [cache, d, inverse, ist, locale](const std::atomic<bool>& cancel) {
+  // An exact determinant of 0 leaves no exact quotients: the divisions are of the rounded one alone.
+  if (exact_det && exact_det->sign() == 0) exact_det.reset();
+  div.children = [cache, d, exact_det, inverse, ist, locale](const std::atomic<bool>& cancel) {
     const std::shared_ptr<const Cofactors> cf = cache->get(cancel);
-    return cancel.load() ? StepLines{} : division_lines(*cache, *cf, d, *inverse, ist, locale);
+    return cancel.load() ? StepLines{} : division_lines(*cache, *cf, d, exact_det, *inverse, ist, locale);
   };
   lines.push_back(div);
+  // The exact elimination, beside the expansion the result comes from.
+  if (auto other = gauss_jordan_line(a, locale)) lines.push_back(*other);
   // The result as a textbook writes it: the adjugate over the determinant.
-  if (ist == Status::ok)
+  if (ist == Status::ok) {
     lines.push_back(matrix_line(
         QStringLiteral("A\u207b\u00b9 = (1 / det A) \u00b7 adj A = (1 / %1) \u00b7 adj A (%2)")
             .arg(number_text(d, locale), size_text(n, n)),
         QStringLiteral("A^{-1} = \\frac{1}{\\det A} \\operatorname{adj} A = \\frac{1}{%1} \\operatorname{adj} A")
             .arg(latex_number(number_text(d, locale))),
         *inverse));
-  else lines.push_back(overflow_line(QStringLiteral("A\u207b\u00b9")));
+    if (exact_det && n <= kWrittenExactInverse) set_exact_inverse(lines.back(), a, locale);
+  } else {
+    lines.push_back(overflow_line(QStringLiteral("A\u207b\u00b9")));
+  }
   return lines;
 }
 

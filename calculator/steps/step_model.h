@@ -13,7 +13,10 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
+
+#include "quorril/exact.h"
 
 namespace tolvane::steps {
 
@@ -53,6 +56,15 @@ struct StepLine {
   int col = -1;
   bool holds_elements = false;  // its children are (or group) result elements: opened to reach a focus
   ChildBuilder children;        // empty for a leaf
+  // The exact value beside the rounded one, shown on a second line: "точно: 7/19, …", long numbers
+  // shortened; exact_full the same with every digit (for the exports, empty when it is exact itself);
+  // exact_latex the same as a LaTeX piece that follows the line's formula.
+  QString exact;
+  QString exact_full;
+  QString exact_latex;
+  std::optional<quorril::ExactNumber> exact_value;  // the exact value of what `value` rounds
+  bool rounding_starts = false;  // the first line of its sum whose rounded value leaves the exact one
+  bool cancels = false;          // an exact sum that lost more than half of its largest term's digits
 };
 
 // The first level of the steps. Cheap for the determinant and the sum; for the other operations it
@@ -61,9 +73,10 @@ struct StepLine {
 StepLines first_level(const StepInput& input, const QLocale& locale, const std::atomic<bool>& cancel);
 
 // The expansion of det M along the first column, one line per term and a last line with the sum;
-// name is the matrix's plain name ("A", "M₂₁"), latex_name its LaTeX form.
+// name is the matrix's plain name ("A", "M₂₁"), latex_name its LaTeX form. Each line carries its exact
+// value as well; with window_result the last line also says how far the sum is from the exact value.
 StepLines determinant_expansion(const StepMatrix& m, const QString& name, const QString& latex_name,
-                                const QLocale& locale, const std::atomic<bool>& cancel);
+                                const QLocale& locale, const std::atomic<bool>& cancel, bool window_result = false);
 
 // Number texts: floats as the window writes results, with the minus sign U+2212 and the full digits
 // in brackets where seven do not tell the value apart; a double (an exact term before rounding) the
@@ -73,6 +86,10 @@ QString number_text(float value, const QLocale& locale);
 // its lines do.
 QString cell_text(float value, const QLocale& locale);
 QString exact_text(double value, const QLocale& locale);
+// An exact value's digit string ("-123", as the library writes it) as the screen shows it: in full up
+// to 20 digits, longer ones shortened ("1,234567…E+99 (цифр: 100)"), the locale's decimal separator.
+// The main window's tool tips show exact values the same way.
+QString exact_digits_on_screen(const std::string& digits, const QLocale& locale);
 // The LaTeX form of such a text: a decimal comma in braces, the exponent upright, infinities as \infty.
 QString latex_number(QString text);
 

@@ -40,14 +40,60 @@ StepLine overflow_line(const QString& what);
 // Marks a line whose own value left the float range: the word follows its text.
 void mark_overflow(StepLine& line);
 
+// An exact value in its three forms: on screen (long numbers shortened, U+2212), in full for the
+// text exports ("-7/19"), and in LaTeX (\frac{7}{19}, \dfrac when display is set).
+struct ExactForms {
+  QString shown, full, latex;
+};
+ExactForms exact_forms(const quorril::ExactNumber& x, const QLocale& locale, bool display = false);
+// The exact value of a float (the elements the step view holds are floats); zero for a value beyond
+// the float range, whose line is a refusal anyway.
+quorril::ExactNumber exact_of(float value);
+
+// Sets a line's exact part: "точно: [before…, ]label X", and where `rounded` differs from X the
+// difference "разность: D (N ulp)". before lists exact values shown ahead, each with its label's text
+// and LaTeX. Returns whether the rounded value differs.
+struct ExactItem {
+  QString label, latex_label;
+  quorril::ExactNumber value;
+};
+bool set_exact(StepLine& line, const std::vector<ExactItem>& before, const ExactItem& item, float rounded,
+               const QLocale& locale);
+// Adds a remark to the line's exact part: "— здесь начинается округление".
+void add_exact_remark(StepLine& line, const QString& remark);
+
+// Follows the rounded and the exact values through a sum, term by term: marks the first line whose
+// rounded sum leaves the exact one, and says at the end whether the exact sum lost more than half of
+// the digits of its largest term to cancellation.
+class ExactSum {
+ public:
+  // Sets the line's exact part for one more term: the exact term and the exact sum beside `rounded`.
+  void add(StepLine& line, const quorril::ExactNumber& term, float rounded, const QLocale& locale,
+           bool show_term = true);
+  [[nodiscard]] const quorril::ExactNumber& sum() const { return sum_; }
+  // Marks the line (the sum's last) when the sum cancelled more than half of its digits.
+  void mark_cancellation(StepLine& line) const;
+
+ private:
+  quorril::ExactNumber sum_;
+  int largest_digits_ = 0;
+  bool departed_ = false;
+};
+
+// Sets the exact part of the line with the window's result: the exact value and how far the result
+// is from it (absolute, relative, ulps of single precision).
+void add_result_error(StepLine& line, const quorril::ExactNumber& exact, float rounded, const QLocale& locale);
+
 // Where a library call that writes minors' determinants into c in order stopped: the element that
 // holds the value that left the float range (the ones after it are not written), or count when the
 // call succeeded.
 std::size_t minors_stop(quorril::Status status, const quorril::FlatMatrix& c, std::size_t count);
 
 // The determinant line of a matrix: "det NAME = value", opening into its expansion.
+// With the exact determinant beside the value when it is given.
 StepLine determinant_line(const StepMatrix& m, const QString& name, const QString& latex_name, float value,
-                          bool overflow, const QLocale& locale);
+                          bool overflow, const QLocale& locale,
+                          const std::optional<quorril::ExactNumber>& exact = std::nullopt);
 
 // The names of the operands and the result in element lines: A, B and C for the operations of the
 // window, the step's own matrices (R₁ = A · B, ...) inside an expression.
@@ -68,6 +114,10 @@ StepLines elementwise(const StepMatrix& a, const StepMatrix& b, bool difference,
                       const QLocale& locale);
 StepLines product(const StepMatrix& a, const StepMatrix& b, const Names& nm, const QLocale& locale);
 StepLines determinant_first(const StepMatrix& a, const QLocale& locale);
+// The exact eliminations, offered beside the expansion for small orders (none beyond): Gauss–Jordan
+// on [A | E] for the inverse, row reduction for the determinant.
+std::optional<StepLine> gauss_jordan_line(const StepMatrix& a, const QLocale& locale);
+std::optional<StepLine> row_reduction_line(const StepMatrix& a, const QLocale& locale);
 StepLines inverse_first(const StepMatrix& a, const QLocale& locale);
 StepLines expression_first(const StepInput& in, const QLocale& locale, const std::atomic<bool>& cancel);
 

@@ -16,6 +16,38 @@ QString bad_dimensions() { return Tolvane::tr("Ошибка размерност
 QString bad_expression() { return Tolvane::tr("Ошибка в выражении!"); }
 QString no_inverse() { return Tolvane::tr("Обратная матрица не существует"); }
 
+QString long_digits(const QString& sign, const QString& mantissa, const QString& exponent, int count) {
+  return Tolvane::tr("%1%2…%3 (цифр: %4)").arg(sign, mantissa, exponent, QString::number(count));
+}
+QString exact_label() { return StepView::tr("точно"); }
+QString term_label() { return StepView::tr("слагаемое"); }
+QString difference_label() { return StepView::tr("разность"); }
+QString rounding_starts() { return StepView::tr("здесь начинается округление"); }
+QString gauss_jordan_heading() {
+  return StepView::tr(
+      "Другой метод, точно: Гаусс — Жордан [A | E] \u2192 [E | A\u207b\u00b9] в простых дробях (результат в окне "
+      "получен не им)");
+}
+QString row_reduction_heading() {
+  return StepView::tr(
+      "Другой метод, точно: приведение к треугольному виду в простых дробях (результат в окне получен не им)");
+}
+QString row_reduction_zero() { return StepView::tr("det A = 0: в столбце нет ненулевого ведущего элемента"); }
+QString matrix_exact(int count) { return StepView::tr("точно: все элементы (%1) без округления").arg(count); }
+QString matrix_rounded(int differ, int count, const QString& worst) {
+  return StepView::tr("точно: округлены %1 из %2 элементов, наибольшая относительная погрешность %3")
+      .arg(differ)
+      .arg(count)
+      .arg(worst);
+}
+QString cancellation(int kept, int largest) {
+  return StepView::tr("сокращение: у точной суммы %1 цифр(ы), у наибольшего слагаемого %2").arg(kept).arg(largest);
+}
+QString result_is_exact() { return StepView::tr("результат в окне точный"); }
+QString result_error(const QString& relative) {
+  return StepView::tr("результат в окне: относительная погрешность %1").arg(relative);
+}
+
 QString minor_heading(const QString& name, const QString& size) {
   return StepView::tr("Минор %1 (%2)").arg(name, size);
 }

@@ -41,6 +41,22 @@ QString product_misfit(const QString& left, int left_cols, const QString& right,
 QString sizes_differ(const QString& left, const QString& right);
 QString result_heading(const QString& name, const QString& size);
 
+// The exact values beside the rounded ones.
+QString long_digits(const QString& sign, const QString& mantissa, const QString& exponent, int count);
+QString exact_label();
+QString term_label();
+QString difference_label();
+QString rounding_starts();
+QString matrix_exact(int count);
+QString gauss_jordan_heading();
+QString row_reduction_heading();
+QString row_reduction_zero();
+QString matrix_rounded(int differ, int count, const QString& worst);
+QString cancellation(int kept, int largest);
+QString result_is_exact();
+// The difference and the ulps of single precision stand before it in the line.
+QString result_error(const QString& relative);
+
 // Why an expression was refused.
 QString empty_expression();
 QString expression_too_long(int length);

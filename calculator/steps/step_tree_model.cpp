@@ -31,6 +31,12 @@ QThreadPool* step_pool() {
   return pool;
 }
 
+// A line as the outline shows it: its text, then its exact value on the same line, so that lines keep
+// their height.
+QString shown_text(const StepLine& line) {
+  return line.exact.isEmpty() ? line.text : line.text + QStringLiteral("   \u2016   ") + line.exact;
+}
+
 QString matrix_accessible_text(const StepMatrix& m, const QLocale& locale) {
   QStringList rows;
   const int shown = std::min(m.rows, kShownRows);
@@ -232,10 +238,11 @@ QVariant StepTreeModel::data(const QModelIndex& index, int role) const {
   const Node* n = node(index);
   switch (role) {
     case Qt::DisplayRole:
-    case Qt::ToolTipRole: return n->line.text;
+    case Qt::ToolTipRole: return shown_text(n->line);
     case Qt::AccessibleTextRole:
-      return n->line.matrix ? n->line.text + QStringLiteral(". ") + matrix_accessible_text(*n->line.matrix, locale_)
-                            : n->line.text;
+      return n->line.matrix
+                 ? shown_text(n->line) + QStringLiteral(". ") + matrix_accessible_text(*n->line.matrix, locale_)
+                 : shown_text(n->line);
     // The line's depth in the outline: the tree reaches a screen reader as a table of its shown
     // lines, which says nothing of their nesting.
     case Qt::AccessibleDescriptionRole: {
@@ -258,6 +265,8 @@ std::vector<ExportNode> StepTreeModel::export_nodes() const {
       ExportNode e;
       e.text = k->line.text;
       e.latex = k->line.latex;
+      e.exact = k->line.exact_full.isEmpty() ? k->line.exact : k->line.exact_full;
+      e.exact_latex = k->line.exact_latex;
       e.matrix = k->line.matrix;
       e.refusal = k->line.refusal;
       e.closed = !k->open && static_cast<bool>(k->line.children);

@@ -74,7 +74,8 @@ StepLines open(const StepLine& line) { return line.children(kGo); }
 std::vector<ExportNode> opened(const StepLines& lines, int depth) {
   std::vector<ExportNode> out;
   for (const StepLine& l : lines) {
-    ExportNode e{l.text, l.latex, l.matrix, l.refusal, false, {}};
+    ExportNode e{l.text,       l.latex, l.matrix, l.refusal, false, {}, l.exact_full.isEmpty() ? l.exact : l.exact_full,
+                 l.exact_latex};
     if (l.children) {
       if (depth > 0) e.children = opened(open(l), depth - 1);
       else e.closed = true;
@@ -116,6 +117,21 @@ TEST(StepTexts, DeterminantExampleReadsEightPlusOneMinusThree) {
   const StepLines last = open(sub[1]);
   EXPECT_EQ(last[1].text, QStringLiteral("det M₂₁,₁₁ = 2"));
   EXPECT_FALSE(last[1].children);
+}
+
+// The exact values beside the rounded ones: the example is exact at every step, and says so.
+TEST(StepExact, DeterminantExampleIsExactAtEveryStep) {
+  const StepLines first =
+      first_level({Operation::determinant, matrix(3, 3, {2, 0, 1, 1, 3, 2, 1, 1, 2}), {}, {}}, kRu, kGo);
+  const StepLines terms = open(*find(first, QStringLiteral("Разложение")));
+  ASSERT_EQ(terms.size(), 5u);
+  EXPECT_EQ(terms[1].exact, QStringLiteral("точно: слагаемое 8, s = 8"));
+  EXPECT_EQ(terms[2].exact, QStringLiteral("точно: слагаемое 1, s = 9"));
+  EXPECT_EQ(terms[3].exact, QStringLiteral("точно: слагаемое −3, s = 6"));
+  EXPECT_EQ(terms.back().exact, QStringLiteral("точно: 6 — результат в окне точный"));
+  for (const StepLine& l : terms) EXPECT_FALSE(l.rounding_starts || l.cancels) << l.text.toStdString();
+  // The minor's determinant carries its exact value too.
+  EXPECT_EQ(open(terms[2])[1].exact, QStringLiteral("точно: −1"));
 }
 
 TEST(StepTexts, DeterminantLastLineListsTheTermsUpToOrderTwelve) {
@@ -565,8 +581,11 @@ TEST(StepExport, LatexIndentsEachLevel) {
   const QString latex = export_latex(example_document(Operation::determinant, matrix(2, 2, {10, -2.5f, 3, 4}), 2), kRu);
   EXPECT_TRUE(latex.contains(QStringLiteral("\n& A = \\begin{bmatrix} 10 & -2{,}5 \\\\ 3 & 4 \\end{bmatrix} \\\\\n")))
       << latex.toStdString();
-  EXPECT_TRUE(latex.contains(QStringLiteral("\n& \\hspace{1.5em} \\det A = 40 + 7{,}5 = 47{,}5 \\\\\n")));
-  EXPECT_TRUE(latex.contains(QStringLiteral("\n& \\hspace{3em} \\det M_{11} = 4 \\\\\n")));
+  EXPECT_TRUE(latex.contains(QStringLiteral(
+      "\n& \\hspace{1.5em} \\det A = 40 + 7{,}5 = 47{,}5 \\quad \\bigl[\\, \\frac{95}{2} \\,\\bigr] \\\\\n")))
+      << latex.toStdString();
+  EXPECT_TRUE(
+      latex.contains(QStringLiteral("\n& \\hspace{3em} \\det M_{11} = 4 \\quad \\bigl[\\, 4 \\,\\bigr] \\\\\n")));
 }
 
 TEST(StepExport, HtmlIsWellFormedWithMatrixTables) {
@@ -614,7 +633,8 @@ TEST(StepWindowTest, OpensTheDeterminantExpansionAndMarksStaleSteps) {
   EXPECT_TRUE(w->tree()->isExpanded(exp));
   const int rows = w->model()->rowCount(exp);
   ASSERT_EQ(rows, 5);
-  EXPECT_EQ(w->model()->index(rows - 1, 0, exp).data().toString(), QStringLiteral("det A = 8 + 1 − 3 = 6"));
+  EXPECT_EQ(w->model()->index(rows - 1, 0, exp).data().toString(),
+            QStringLiteral("det A = 8 + 1 − 3 = 6   ‖   точно: 6 — результат в окне точный"));
   // Closing a line drops its children; opening it again rebuilds them.
   w->tree()->collapse(exp);
   EXPECT_EQ(w->model()->rowCount(exp), 0);
@@ -776,6 +796,140 @@ TEST(StepWindowTest, TheElementAskedForIsScrolledIntoViewWithItsTerms) {
         << n << " at " << focus.first << ": the element at " << line.top() << ", its last term ends at "
         << last.bottom() << " of " << height;
   }
+}
+
+// One rounding of an exact running sum: the product's single rounding lands on 16777218 exactly, so
+// no line leaves the exact value.
+TEST(StepExact, ProductRoundingThatStaysExact) {
+  const StepLines first =
+      first_level({Operation::product, matrix(1, 2, {1, 24929}), matrix(2, 1, {1, 673}), {}}, kRu, kGo);
+  const StepLine* c = find(first, QStringLiteral("c₁₁"));
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(c->exact, QStringLiteral("точно: 16777218"));
+  ASSERT_TRUE(c->value && c->exact_value);
+  EXPECT_EQ(*c->value, 16777218.0f);
+  const StepLines terms = open(*c);
+  ASSERT_EQ(terms.size(), 2u);
+  EXPECT_EQ(terms[1].exact, QStringLiteral("точно: слагаемое 16777217, s = 16777218"));
+  for (const StepLine& l : terms) EXPECT_FALSE(l.rounding_starts || l.cancels) << l.text.toStdString();
+}
+
+// Two products of about 2^30 that cancel: the first running sum already rounds (floats there are 64
+// apart), and the exact sum, -1, keeps one of the terms' ten digits; the window shows -4.
+TEST(StepExact, CancellationIsMarkedWhereTheRoundingBegins) {
+  const StepLines terms = determinant_expansion(matrix(2, 2, {32767, 32766, 32766, 32765}), QStringLiteral("A"),
+                                                QStringLiteral("A"), kRu, kGo, true);
+  ASSERT_EQ(terms.size(), 4u);
+  EXPECT_TRUE(terms[1].rounding_starts);
+  EXPECT_EQ(terms[1].exact, QStringLiteral("точно: слагаемое 1073610755, s = 1073610755, разность: −3 (0,0469 ulp) — "
+                                           "здесь начинается округление"));
+  EXPECT_FALSE(terms[2].rounding_starts);  // only the first departure is marked
+  const StepLine& last = terms.back();
+  EXPECT_EQ(*last.value, -4.0f);
+  EXPECT_EQ(last.exact_value, quorril::ExactNumber(-1));
+  EXPECT_TRUE(last.cancels);
+  EXPECT_EQ(last.exact, QStringLiteral("точно: −1, разность: −3 (2,52E+07 ulp) — результат в окне: относительная "
+                                       "погрешность 3 — сокращение: у точной суммы "
+                                       "1 цифр(ы), у наибольшего слагаемого 10"));
+  // Terms that cancel to a small exact sum without rounding are marked as cancelling all the same.
+  const StepLines exact = determinant_expansion(matrix(2, 2, {300, 299, 301, 300}), QStringLiteral("A"),
+                                                QStringLiteral("A"), kRu, kGo, true);
+  EXPECT_TRUE(exact.back().cancels);
+  EXPECT_TRUE(exact.back().exact.contains(QStringLiteral("результат в окне точный")));
+}
+
+// The inverse's divisions: the reduced fraction beside the float, in every export's own form.
+TEST(StepExact, InverseDivisionsAreFractionsInEveryExport) {
+  const StepLines first = first_level({Operation::inverse, matrix(2, 2, {3, 1, 2, 7}), {}, {}}, kRu, kGo);
+  const StepLine* div = find(first, QStringLiteral("Деление"));
+  ASSERT_NE(div, nullptr);
+  const StepLines q = open(*div);
+  ASSERT_EQ(q.size(), 4u);
+  EXPECT_TRUE(q[0].text.contains(QStringLiteral("= 7 / 19 = 0,368421 ")));
+  EXPECT_EQ(q[0].exact, QStringLiteral("точно: 7/19, разность: −4,71E−09 (0,158 ulp)"));
+  EXPECT_EQ(q[1].exact_value->text(), "-2/19");
+  const ExportDocument doc{QStringLiteral("Ход решения"), opened(first, 2)};
+  EXPECT_TRUE(export_text(doc, kRu).contains(QStringLiteral("\n      точно: 7/19, разность:")));
+  EXPECT_TRUE(
+      export_latex(doc, kRu).contains(QStringLiteral("= 0{,}368421\\,[0{,}36842105] \\quad \\bigl[\\, \\frac{7}{19},\\ "
+                                                     "\\Delta = -4{,}71\\mathrm{E}-09 \\,\\bigr]")))
+      << export_latex(doc, kRu).toStdString();
+  EXPECT_TRUE(export_latex(doc, kRu).contains(QStringLiteral("-\\frac{2}{19}")));
+  EXPECT_TRUE(export_html(doc, kRu).contains(QStringLiteral("<span class=\"exact\">точно: 7/19, разность:")));
+  // The whole inverse, exactly, beside the rounded matrix.
+  EXPECT_EQ(first.back().exact, QStringLiteral("точно: (7/19 −1/19; −2/19 3/19)"));
+  EXPECT_TRUE(export_latex(doc, kRu).contains(
+      QStringLiteral("\\end{bmatrix} \\approx \\begin{bmatrix} \\dfrac{7}{19} & -\\dfrac{1}{19} \\\\ "
+                     "-\\dfrac{2}{19} & \\dfrac{3}{19} \\end{bmatrix} \\\\\n")));
+}
+
+// An expression's steps against its exact intermediate values: the sums of B stay exact, A · 3B =
+// 50331654 is where the rounding begins (floats there are 4 apart), A · B is exact again, and the
+// result keeps the rounding.
+TEST(StepExact, ExpressionStepsSayWhichAreRounded) {
+  const StepLines lines = first_level(
+      {Operation::expression, matrix(1, 2, {1, 24929}), matrix(2, 1, {1, 673}), QStringLiteral("A*(B+B+B)-A*B")}, kRu,
+      kGo);
+  std::vector<const StepLine*> steps;
+  for (const StepLine& l : lines)
+    if (l.text.startsWith(QStringLiteral("Шаг"))) steps.push_back(&l);
+  ASSERT_EQ(steps.size(), 5u);
+  EXPECT_EQ(steps[1]->exact, QStringLiteral("точно: все элементы (2) без округления"));
+  EXPECT_TRUE(steps[2]->rounding_starts);
+  EXPECT_EQ(steps[2]->exact, QStringLiteral("точно: округлены 1 из 1 элементов, наибольшая относительная погрешность "
+                                            "3,97E−08 — здесь начинается округление"));
+  EXPECT_EQ(steps[3]->exact, QStringLiteral("точно: все элементы (1) без округления"));
+  EXPECT_FALSE(steps[4]->rounding_starts);
+  EXPECT_TRUE(lines.back().exact.startsWith(QStringLiteral("точно: округлены 1 из 1")))
+      << lines.back().exact.toStdString();
+}
+
+// The exact eliminations offered beside the expansion: a swap where the pivot is 0, every row
+// operation with the matrix after it, and the same exact values as the library's.
+TEST(StepExact, EliminationsEndAtTheExactValues) {
+  const StepLines inv = first_level({Operation::inverse, matrix(2, 2, {0, 1, 2, 7}), {}, {}}, kRu, kGo);
+  const StepLine* gj = find(inv, QStringLiteral("Другой метод"));
+  ASSERT_NE(gj, nullptr);
+  const StepLines gl = open(*gj);
+  std::vector<QString> texts;
+  for (const StepLine& l : gl) texts.push_back(l.text + QStringLiteral("  ") + l.exact);
+  const std::vector<QString> expected = {
+      QStringLiteral("[A | E]  (0 1 | 1 0; 2 7 | 0 1)"), QStringLiteral("R₁ ↔ R₂  (2 7 | 0 1; 0 1 | 1 0)"),
+      QStringLiteral("R₁ ← 1/2 · R₁  (1 7/2 | 0 1/2; 0 1 | 1 0)"),
+      QStringLiteral("R₁ ← R₁ − 7/2 · R₂  (1 0 | −7/2 1/2; 0 1 | 1 0)"), QStringLiteral("A⁻¹  (−7/2 1/2; 1 0)")};
+  EXPECT_EQ(texts, expected);
+  const StepLines det =
+      first_level({Operation::determinant, matrix(3, 3, {2, 0, 1, 1, 3, 2, 1, 1, 2}), {}, {}}, kRu, kGo);
+  const StepLines rl = open(*find(det, QStringLiteral("Другой метод")));
+  EXPECT_EQ(rl.back().text, QStringLiteral("det A = 2 · 3 · 1 = 6"));
+  EXPECT_EQ(rl.back().exact_value, quorril::ExactNumber(6));
+  // Beyond order 8 the eliminations are not offered.
+  StepMatrix big{9, 9, std::vector<float>(81, 1.0f)};
+  EXPECT_EQ(find(first_level({Operation::determinant, big, {}, {}}, kRu, kGo), QStringLiteral("Другой метод")),
+            nullptr);
+}
+
+// A whole number of more than 20 digits is shortened on screen and written whole in the exports.
+TEST(StepExact, LongNumbersAreWholeInExportsOnly) {
+  std::mt19937 g(5);
+  std::uniform_int_distribution<int> d(-32768, 32767);
+  StepMatrix m{6, 6, {}};
+  for (int k = 0; k < 36; ++k) m.values.push_back(static_cast<float>(d(g)));
+  MatrClass lib;
+  FlatMatrix f = flat(m);
+  quorril::ExactNumber det;
+  ASSERT_EQ(lib.exact_det(f, 6, det), Status::ok);
+  const std::string digits = det.numerator();
+  ASSERT_GT(digits.size(), 21u);
+  const StepLine last = determinant_expansion(m, QStringLiteral("A"), QStringLiteral("A"), kRu, kGo, true).back();
+  EXPECT_TRUE(last.exact.startsWith(QStringLiteral("точно: ") + QString::fromStdString(digits.substr(0, 1))))
+      << last.exact.toStdString();
+  EXPECT_TRUE(last.exact.contains(QStringLiteral("(цифр: %1)").arg(digits.size() - (det.sign() < 0 ? 1 : 0))));
+  QString whole = QString::fromStdString(digits);
+  whole.replace(u'-', QChar(0x2212));
+  EXPECT_TRUE(last.exact_full.startsWith(QStringLiteral("точно: ") + whole + QStringLiteral(", ")))
+      << last.exact_full.toStdString();
+  EXPECT_TRUE(last.exact_latex.contains(QString::fromStdString(digits)));
 }
 
 }  // namespace

@@ -444,6 +444,54 @@
         <source>уровень %1</source>
         <translation>level %1</translation>
     </message>
+    <message>
+        <source>точно</source>
+        <translation>exact</translation>
+    </message>
+    <message>
+        <source>слагаемое</source>
+        <translation>term</translation>
+    </message>
+    <message>
+        <source>разность</source>
+        <translation>difference</translation>
+    </message>
+    <message>
+        <source>здесь начинается округление</source>
+        <translation>the rounding begins here</translation>
+    </message>
+    <message>
+        <source>сокращение: у точной суммы %1 цифр(ы), у наибольшего слагаемого %2</source>
+        <translation>cancellation: the exact sum has %1 digit(s), its largest term %2</translation>
+    </message>
+    <message>
+        <source>результат в окне точный</source>
+        <translation>the window&apos;s result is exact</translation>
+    </message>
+    <message>
+        <source>точно: все элементы (%1) без округления</source>
+        <translation>exact: all elements (%1) without rounding</translation>
+    </message>
+    <message>
+        <source>точно: округлены %1 из %2 элементов, наибольшая относительная погрешность %3</source>
+        <translation>exact: %1 of %2 elements rounded, largest relative error %3</translation>
+    </message>
+    <message>
+        <source>результат в окне: относительная погрешность %1</source>
+        <translation>the window&apos;s result: relative error %1</translation>
+    </message>
+    <message>
+        <source>Другой метод, точно: Гаусс — Жордан [A | E] → [E | A⁻¹] в простых дробях (результат в окне получен не им)</source>
+        <translation>Another method, exact: Gauss–Jordan [A | E] → [E | A⁻¹] in reduced fractions (not how the window&apos;s result is computed)</translation>
+    </message>
+    <message>
+        <source>Другой метод, точно: приведение к треугольному виду в простых дробях (результат в окне получен не им)</source>
+        <translation>Another method, exact: row reduction to triangular form in reduced fractions (not how the window&apos;s result is computed)</translation>
+    </message>
+    <message>
+        <source>det A = 0: в столбце нет ненулевого ведущего элемента</source>
+        <translation>det A = 0: a column has no nonzero pivot</translation>
+    </message>
 </context>
 <context>
     <name>Tolvane</name>
