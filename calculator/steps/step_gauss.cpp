@@ -74,7 +74,8 @@ void show_rows(StepLine& line, const Rows& m, const QLocale& locale) {
   line.exact = QStringLiteral("(") + shown.join(QStringLiteral("; ")) + u')';
   const QString whole = QStringLiteral("(") + full.join(QStringLiteral("; ")) + u')';
   line.exact_full = whole == line.exact ? QString() : whole;
-  const QString spec = m.split > 0 ? QString(m.split, u'c') + u'|' + QString(m.cols - m.split, u'c') : QString(m.cols, u'c');
+  const QString spec =
+      m.split > 0 ? QString(m.split, u'c') + u'|' + QString(m.cols - m.split, u'c') : QString(m.cols, u'c');
   line.exact_latex = QStringLiteral(" \\quad \\left[\\begin{array}{%1} ").arg(spec) +
                      latex.join(QStringLiteral(" \\\\ ")) + QStringLiteral(" \\end{array}\\right]");
 }
@@ -116,10 +117,10 @@ StepLines eliminate(Rows& m, bool jordan, std::vector<ExactNumber>& pivots, int&
       const ExactNumber f = inverse_of(pivot);
       for (int k = 0; k < m.cols; ++k) m.at(c, k) = mul(m.at(c, k), f);
       const ExactForms ff = exact_forms(f, locale);
-      lines.push_back(operation_line(row_name(c) + QStringLiteral(" \u2190 ") + factor(ff.full) + kDot + row_name(c),
-                                     row_latex(c) + QStringLiteral(" &\\leftarrow ") + ff.latex + QStringLiteral(" \\cdot ") +
-                                         row_latex(c),
-                                     m, locale));
+      lines.push_back(operation_line(
+          row_name(c) + QStringLiteral(" \u2190 ") + factor(ff.full) + kDot + row_name(c),
+          row_latex(c) + QStringLiteral(" &\\leftarrow ") + ff.latex + QStringLiteral(" \\cdot ") + row_latex(c), m,
+          locale));
     }
     for (int r = jordan ? 0 : c + 1; r < n; ++r) {
       if (r == c || m.at(r, c).sign() == 0) continue;
@@ -127,10 +128,11 @@ StepLines eliminate(Rows& m, bool jordan, std::vector<ExactNumber>& pivots, int&
       if (!jordan) (void)quorril::exact_divide(m.at(r, c), pivot, f);
       for (int k = 0; k < m.cols; ++k) m.at(r, k) = sub(m.at(r, k), mul(f, m.at(c, k)));
       const ExactForms ff = exact_forms(f, locale);
-      lines.push_back(operation_line(row_name(r) + QStringLiteral(" \u2190 ") + row_name(r) + QStringLiteral(" \u2212 ") +
-                                         factor(ff.full) + kDot + row_name(c),
+      lines.push_back(operation_line(row_name(r) + QStringLiteral(" \u2190 ") + row_name(r) +
+                                         QStringLiteral(" \u2212 ") + factor(ff.full) + kDot + row_name(c),
                                      row_latex(r) + QStringLiteral(" &\\leftarrow ") + row_latex(r) +
-                                         QStringLiteral(" - ") + (f.sign() < 0 ? QStringLiteral("(") + ff.latex + u')' : ff.latex) +
+                                         QStringLiteral(" - ") +
+                                         (f.sign() < 0 ? QStringLiteral("(") + ff.latex + u')' : ff.latex) +
                                          QStringLiteral(" \\cdot ") + row_latex(c),
                                      m, locale));
     }

@@ -775,7 +775,8 @@ TEST(StepWindowTest, LongLinesWrapAtTheViewsWidth) {
 }
 
 // A result element asked for is shown with its terms: the element line and its last term both lie in
-// the view, whether the element is on the first level or inside a row group.
+// the view (or, where they cannot, the element at its top), whether the element is on the first level
+// or inside a row group.
 TEST(StepWindowTest, TheElementAskedForIsScrolledIntoViewWithItsTerms) {
   std::mt19937 g(7);
   const std::pair<int, std::pair<int, int>> cases[] = {{10, {9, 8}}, {17, {2, 1}}, {17, {16, 15}}};
@@ -792,7 +793,10 @@ TEST(StepWindowTest, TheElementAskedForIsScrolledIntoViewWithItsTerms) {
     const int height = w->tree()->viewport()->height();
     const QRect line = w->tree()->visualRect(element);
     const QRect last = w->tree()->visualRect(w->model()->index(n - 1, 0, element));
-    EXPECT_TRUE(line.top() >= 0 && last.bottom() <= height)
+    // Where the element and its terms are taller than the view (their lines wrap), the element stands
+    // at the top with as many of its terms as fit.
+    const bool fits = last.bottom() - line.top() < height;
+    EXPECT_TRUE(fits ? line.top() >= 0 && last.bottom() <= height : line.top() == 0)
         << n << " at " << focus.first << ": the element at " << line.top() << ", its last term ends at "
         << last.bottom() << " of " << height;
   }
