@@ -6,6 +6,7 @@ naming the first check that failed.
 """
 
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -220,6 +221,26 @@ def check_step_levels(tree):
     ok("the lines of the steps tell their level in the outline: " + ", ".join(expected))
 
 
+def check_exact(found, equals, result, determinant):
+    """The exact values beside the rounded ones, as a screen reader reads them: the determinant's
+    description and, for the inverse of A = (-12 3 / 0 2), a result cell's description with its
+    reduced fraction. Leaves the window in the determinant's mode, as it found it."""
+    wait_for("the determinant described by its exact value",
+             lambda: "Точное значение: " in (determinant.description or "") and "24" in determinant.description)
+    inverse = found[(pyatspi.ROLE_RADIO_BUTTON, "Обратная матрица")]
+    click(inverse)
+    wait_for('"Обратная матрица" checked', lambda: states(inverse).contains(pyatspi.STATE_CHECKED))
+    press(equals)
+    wait_for("the inverse's cell (1, 1) described as the exact -1/12",
+             lambda: re.search(r"Точное значение: [-\u2212]1/12(\D|$)", cell(result, 1, 1).description or ""))
+    wait_for("the inverse's cell (1, 2) described as the exact 1/8",
+             lambda: re.search(r"Точное значение: 1/8(\D|$)", cell(result, 1, 2).description or ""))
+    click(found[(pyatspi.ROLE_RADIO_BUTTON, "Определитель")])
+    wait_for('"Определитель" checked again', lambda: states(found[(pyatspi.ROLE_RADIO_BUTTON, "Определитель")])
+             .contains(pyatspi.STATE_CHECKED))
+    ok("the exact values reach a screen reader: the determinant's and the inverse's fractions in their descriptions")
+
+
 def main():
     pid = int(sys.argv[1])
     pyatspi.Registry.registerEventListener(on_event, *EVENT_TYPES)
@@ -322,6 +343,7 @@ def main():
     if "Определитель" not in labelled:
         fail(f'the determinant is labelled by {labelled}, not by "Определитель"')
     ok("the determinant is shown, labelled by its caption and announced")
+    check_exact(found, equals, result, value)
 
     # A screen reader's "Toggle" on an option does what its click does: the operation switches, and
     # the sign between A and B and the size fields follow.
