@@ -24,6 +24,7 @@
 #include "platform/handler.h"
 #include "platform/text_box.h"
 #include "settings.h"
+#include "steps/step_font.h"
 #include "steps/step_window.h"
 #include "texts.h"
 
@@ -69,8 +70,9 @@ steps::StepInput step_input(const PressRecord& press) {
 }
 
 // Opens the step view of press over window. Its text is in the window's own font family (at the
-// desktop's size, not bold), which has the subscript digits and the minus sign wherever the program
-// runs; the desktop's default face may lack them.
+// desktop's size, not bold) where that face has the subscript digits and the minus sign, and in a
+// face of the system that has them where it does not (a bitmap face of the window's layout, say);
+// the desktop's default face may lack them too.
 void show_press(const PressRecord& press, QWidget* window, const QFont& window_font,
                 std::optional<std::pair<int, int>> focus) {
   steps::show_steps(step_input(press), window, focus, step_place());
@@ -78,7 +80,7 @@ void show_press(const PressRecord& press, QWidget* window, const QFont& window_f
     QFont font = window_font;
     font.setBold(false);
     font.setPointSizeF(QApplication::font().pointSizeF());
-    view->setFont(font);
+    view->setFont(steps::outline_font(font));
   }
 }
 

@@ -15,6 +15,7 @@
 #include <functional>
 
 #include "steps/step_export.h"
+#include "steps/step_font.h"
 #include "steps/step_window.h"
 #include "window_fixture.h"
 
@@ -67,8 +68,14 @@ TEST_F(StepsOpenTest, F9OpensTheDeterminantsExpansionAlsoFromAnOpenCellEditor) {
   press(Qt::Key_F9);
   ASSERT_TRUE(open());
   EXPECT_EQ(view()->windowTitle(), QStringLiteral("Ход решения"));
-  // The window's own face, which has the subscripts, at the desktop's size.
-  EXPECT_EQ(view()->font().family(), QStringLiteral("MS Sans Serif"));
+  // The window's own face where it has the subscripts (else one that has them), at the desktop's size.
+  QFont window_face = label("LabelDet")->font();
+  window_face.setBold(false);
+  window_face.setPointSizeF(QApplication::font().pointSizeF());
+  EXPECT_TRUE(steps::has_outline_characters(view()->font())) << view()->font().family().toStdString();
+  if (steps::has_outline_characters(window_face)) {
+    EXPECT_EQ(view()->font().family(), QStringLiteral("MS Sans Serif"));
+  }
   EXPECT_FALSE(view()->font().bold());
   EXPECT_EQ(view()->font().pointSizeF(), QApplication::font().pointSizeF());
   const QString text = steps();
@@ -226,11 +233,12 @@ TEST_F(StepsOpenTest, RefusedPressesOpenTheirSteps) {
 }
 
 // The step view is drawn in the main window's face, not the desktop's default one (a serif face on
-// some systems, in which the subscript digits are specks), and its line selected at opening reads:
-// its text in the highlighted-text colour on the highlight, as wide as that face sets it; and its
-// long lines wrap in it. With
+// some systems, in which the subscript digits are specks), where that face has the subscripts, and
+// else in a face that has them (the window's bitmap face has none: they were boxes); its line
+// selected at opening reads: its text in the highlighted-text colour on the highlight, as wide as
+// its face sets it; and its long lines wrap in it. With
 // TOLVANE_STEPS_SCREENSHOT set, the view as drawn is kept in that PNG file.
-TEST_F(StepsOpenTest, TheViewIsDrawnInTheWindowsFaceAndItsSelectedLineReads) {
+TEST_F(StepsOpenTest, TheViewIsDrawnInAFaceWithTheSubscriptsAndItsSelectedLineReads) {
   determinantExample();
   press(Qt::Key_F9);
   ASSERT_TRUE(open());
@@ -239,7 +247,13 @@ TEST_F(StepsOpenTest, TheViewIsDrawnInTheWindowsFaceAndItsSelectedLineReads) {
   QCoreApplication::processEvents();
   // The face of the main window's texts (its widget's own font is the desktop's default).
   const QFont window_text = label("LabelDet")->font();
-  EXPECT_EQ(QFontInfo(tree->font()).family(), QFontInfo(window_text).family());
+  QFont window_face = window_text;
+  window_face.setBold(false);
+  window_face.setPointSizeF(tree->font().pointSizeF());
+  EXPECT_TRUE(steps::has_outline_characters(tree->font())) << QFontInfo(tree->font()).family().toStdString();
+  if (steps::has_outline_characters(window_face)) {
+    EXPECT_EQ(QFontInfo(tree->font()).family(), QFontInfo(window_text).family());
+  }
   const QModelIndex first = view()->model()->index(0, 0);
   ASSERT_EQ(tree->currentIndex(), first);
   // Its long lines wrap at its width in that face too (the rounding rule of the expansion).
@@ -277,11 +291,8 @@ TEST_F(StepsOpenTest, TheViewIsDrawnInTheWindowsFaceAndItsSelectedLineReads) {
     }
   ASSERT_GE(right, left) << "no text in the highlighted-text colour on the selected line";
   EXPECT_GT(background, pixels / 2) << "the selected line is not on the highlight";
-  // The ink's width as the main window's face (plain, at the view's size) sets the line's text.
-  QFont window_face = window_text;
-  window_face.setBold(false);
-  window_face.setPointSizeF(tree->font().pointSizeF());
-  const int width = QFontMetrics(window_face).tightBoundingRect(first.data().toString()).width();
+  // The ink's width as the view's face sets the line's text.
+  const int width = QFontMetrics(tree->font()).tightBoundingRect(first.data().toString()).width();
   EXPECT_NEAR(right - left + 1, width, 2)
       << "the text " << right - left + 1 << " px wide where the face sets it " << width << " px wide";
 }

@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QProcess>
 #include <QScrollBar>
 #include <QStandardPaths>
@@ -14,6 +16,7 @@
 #include <QTreeView>
 #include <QXmlStreamReader>
 #include <QtTest/QTest>
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -21,6 +24,7 @@
 
 #include "quorril/matr_class.h"
 #include "steps/step_export.h"
+#include "steps/step_font.h"
 #include "steps/step_model.h"
 #include "steps/step_window.h"
 
@@ -820,6 +824,29 @@ TEST(StepExact, ProductRoundingThatStaysExact) {
 
 // Two products of about 2^30 that cancel: the first running sum already rounds (floats there are 64
 // apart), and the exact sum, -1, keeps one of the terms' ten digits; the window shows -4.
+// The view keeps a face that has the outline's subscripts and signs; a face without them is
+// replaced, at the same size and weight, by one that has them.
+TEST(StepFont, AFaceWithoutTheSubscriptsIsReplacedByOneWithThem) {
+  QFont dejavu(QStringLiteral("DejaVu Sans"));
+  dejavu.setPointSizeF(11.5);
+  ASSERT_TRUE(has_outline_characters(dejavu));
+  EXPECT_EQ(outline_font(dejavu), dejavu);
+
+  const QStringList families = QFontDatabase::families();
+  const auto lacking = std::find_if(families.begin(), families.end(), [](const QString& family) {
+    return !QFontDatabase::isPrivateFamily(family) && !has_outline_characters(QFont(family));
+  });
+  if (lacking == families.end()) GTEST_SKIP() << "every face of this system has the outline's characters";
+  QFont plain(*lacking);
+  plain.setPointSizeF(13);
+  plain.setItalic(true);
+  const QFont chosen = outline_font(plain);
+  EXPECT_TRUE(has_outline_characters(chosen)) << lacking->toStdString() << " -> " << chosen.family().toStdString();
+  EXPECT_NE(QFontInfo(chosen).family(), QFontInfo(plain).family());
+  EXPECT_EQ(chosen.pointSizeF(), 13);
+  EXPECT_TRUE(chosen.italic());
+}
+
 TEST(StepExact, CancellationIsMarkedWhereTheRoundingBegins) {
   const StepLines terms = determinant_expansion(matrix(2, 2, {32767, 32766, 32766, 32765}), QStringLiteral("A"),
                                                 QStringLiteral("A"), kRu, kGo, true);

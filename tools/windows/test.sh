@@ -67,12 +67,20 @@ TOLVANE_WIN_DLL_DIRS=$(IFS=:; echo "$qt/bin:${runtime_dirs[*]}:$build/library")
 export TOLVANE_WIN_DLL_DIRS
 # Wine hands no QT_* variable of the Linux environment to Windows programs, so Qt's settings for the
 # tests go into the prefix's user environment: the offscreen platform; the one folder of fonts that
-# it reads on Windows, Wine's own, which has the Windows fonts the window's layout names (MS Sans
-# Serif, Tahoma); Qt's warnings on standard error, as on Linux.
+# it reads on Windows: Wine's own, which has the Windows fonts the window's layout names (MS Sans
+# Serif, Tahoma), and the Linux system's DejaVu Sans, which Wine offers its programs too (through
+# fontconfig) and which has the subscript digits that Wine's own faces lack; Qt's warnings on
+# standard error, as on Linux.
 # The step view's test keeps a screenshot of the view as drawn here (Wine shows the Linux root as Z:).
 steps_png=$out/steps-view.png
 rm -f "$steps_png"
-qt_env=(QT_QPA_PLATFORM=offscreen 'QT_QPA_FONTDIR=Z:\usr\share\wine\fonts' QT_FORCE_STDERR_LOGGING=1
+fonts=$scratch/fonts
+mkdir "$fonts"
+cp /usr/share/wine/fonts/* "$fonts/"
+dejavu=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
+[ -f "$dejavu" ] || fail "no $dejavu (fonts-dejavu-core)"
+cp "$dejavu" "$fonts/"
+qt_env=(QT_QPA_PLATFORM=offscreen "QT_QPA_FONTDIR=Z:${fonts//\//\\}" QT_FORCE_STDERR_LOGGING=1
         "TOLVANE_STEPS_SCREENSHOT=Z:${steps_png//\//\\}")
 for setting in "${qt_env[@]}"; do
   timeout 60 wine reg add 'HKCU\Environment' /v "${setting%%=*}" /d "${setting#*=}" /f >/dev/null 2>&1 ||
