@@ -347,7 +347,12 @@ bool Monkey::run(int count) {
   form_->show();
   win()->activateWindow();
   if (!QTest::qWaitForWindowActive(win())) {
-    ADD_FAILURE() << "the window did not become active";
+    // Kept like any other failure: a run that fails here otherwise leaves nothing to read later.
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      keep_log("the window did not become active");
+    }
+    ADD_FAILURE() << "monkey " << name_ << ": the window did not become active";
     return false;
   }
   hang_guard_ = std::thread([this] { hang_guard(); });
