@@ -9,7 +9,9 @@
 //
 // A walk that fails also writes every action it ran, with the time each took, and the failure to a
 // file of its own, tolvane_monkey-<locale>-<time>-<process id>.log in TOLVANE_MONKEY_LOG_DIR (the
-// working directory when unset), which a later run does not overwrite.
+// working directory when unset), which a later run does not overwrite. While the walk runs, that
+// file holds every action as it starts, so that a crash or a kill (a test runner's time-out) leaves
+// the walk up to its last action; a walk that ends by itself without a failure removes it.
 
 #include <gtest/gtest.h>
 
@@ -254,6 +256,9 @@ class Monkey {
   void print_log(std::FILE* out);
   // Writes the whole walk and its failure to a file of its own; called with mutex_ held.
   void keep_log(const std::string& why);
+  QString log_path() const;
+  void open_journal();
+  void close_journal();
   void hang_guard();
 
   Random rng_;
@@ -294,6 +299,10 @@ class Monkey {
   std::condition_variable wake_;
   std::deque<std::string> log_;
   std::vector<std::string> walk_;  // every action, with the time it took once it has returned
+  // Every action as it starts, on disk at once: what is left of a walk that a crash, a kill or an
+  // exit ended before it could keep its log. Removed when the walk ends by itself.
+  std::FILE* journal_ = nullptr;
+  QString journal_path_;
   std::atomic<long long> action_started_ms_{0};
   bool stop_ = false;
   std::thread hang_guard_;
@@ -324,6 +333,7 @@ bool Monkey::run(int count) {
   std::fprintf(stderr, "monkey %s: seed %llu, %d actions (replay with TOLVANE_MONKEY_SEED=%llu)\n", name_.c_str(),
                static_cast<unsigned long long>(seed_), count, static_cast<unsigned long long>(seed_));
   qApp->installEventFilter(&watcher_);
+  open_journal();
   form_ = std::make_unique<Form1>();
   TextN = find<QLineEdit>("TextN");
   TextM = find<QLineEdit>("TextM");
@@ -347,7 +357,12 @@ bool Monkey::run(int count) {
   form_->show();
   win()->activateWindow();
   if (!QTest::qWaitForWindowActive(win())) {
-    ADD_FAILURE() << "the window did not become active";
+    // Kept like any other failure: a run that fails here otherwise leaves nothing to read later.
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      keep_log("the window did not become active");
+    }
+    ADD_FAILURE() << "monkey " << name_ << ": the window did not become active";
     return false;
   }
   hang_guard_ = std::thread([this] { hang_guard(); });
@@ -381,6 +396,10 @@ bool Monkey::run(int count) {
     ADD_FAILURE() << "monkey " << name_ << " failed at action #" << actions_ << " with seed " << seed_ << ": "
                   << failure_;
   }
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    close_journal();
+  }
   std::fflush(stderr);
   return !failed_;
 }
@@ -392,15 +411,44 @@ void Monkey::print_log(std::FILE* out) {
   std::fflush(out);
 }
 
-void Monkey::keep_log(const std::string& why) {
+QString Monkey::log_path() const {
   const QString dir = qEnvironmentVariableIsEmpty("TOLVANE_MONKEY_LOG_DIR")
                           ? QDir::currentPath()
                           : qEnvironmentVariable("TOLVANE_MONKEY_LOG_DIR");
-  const QString path =
-      QDir(dir).filePath(QStringLiteral("tolvane_monkey-%1-%2-%3.log")
-                             .arg(QString::fromStdString(name_),
-                                  QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss")))
-                             .arg(QCoreApplication::applicationPid()));
+  return QDir(dir).filePath(QStringLiteral("tolvane_monkey-%1-%2-%3.log")
+                                .arg(QString::fromStdString(name_),
+                                     QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss")))
+                                .arg(QCoreApplication::applicationPid()));
+}
+
+void Monkey::open_journal() {
+  journal_path_ = log_path();
+  journal_ = std::fopen(QFile::encodeName(journal_path_).constData(), "w");
+  if (journal_ == nullptr) {
+    std::fprintf(stderr, "monkey %s: could not open the walk's journal %s\n", name_.c_str(),
+                 journal_path_.toLocal8Bit().constData());
+    return;
+  }
+  std::fprintf(journal_,
+               "monkey %s: seed %llu (replay with TOLVANE_MONKEY_SEED=%llu); the walk did not end by itself, its "
+               "last action is the last line\n",
+               name_.c_str(), static_cast<unsigned long long>(seed_), static_cast<unsigned long long>(seed_));
+  std::fflush(journal_);
+}
+
+// A walk that ended by itself needs no journal: a failed one keeps its whole log through keep_log.
+// Called with mutex_ held.
+void Monkey::close_journal() {
+  if (journal_ == nullptr) return;
+  std::fclose(journal_);
+  journal_ = nullptr;
+  QFile::remove(journal_path_);
+}
+
+// Called with mutex_ held.
+void Monkey::keep_log(const std::string& why) {
+  close_journal();  // the whole log replaces it, possibly under the same name
+  const QString path = log_path();
   std::FILE* out = std::fopen(QFile::encodeName(path).constData(), "w");
   if (out == nullptr) {
     std::fprintf(stderr, "monkey %s: could not keep the log in %s\n", name_.c_str(), path.toLocal8Bit().constData());
@@ -574,6 +622,10 @@ void Monkey::act(const std::string& what, const std::function<void()>& action) {
   if (trace_) std::fprintf(stderr, "%s\n", line.c_str());
   {
     std::lock_guard<std::mutex> lock(mutex_);
+    if (journal_ != nullptr) {
+      std::fprintf(journal_, "%s\n", line.c_str());
+      std::fflush(journal_);
+    }
     walk_.push_back(line);
     log_.push_back(std::move(line));
     while (log_.size() > kLogLength) log_.pop_front();
