@@ -74,9 +74,10 @@ void show_rows(StepLine& line, const Rows& m, const QLocale& locale) {
   line.exact = QStringLiteral("(") + shown.join(QStringLiteral("; ")) + u')';
   const QString whole = QStringLiteral("(") + full.join(QStringLiteral("; ")) + u')';
   line.exact_full = whole == line.exact ? QString() : whole;
-  const QString spec =
+  // The array's column layout: one centred column per element, a bar where [A | E] is split.
+  const QString columns =
       m.split > 0 ? QString(m.split, u'c') + u'|' + QString(m.cols - m.split, u'c') : QString(m.cols, u'c');
-  line.exact_latex = QStringLiteral(" \\quad \\left[\\begin{array}{%1} ").arg(spec) +
+  line.exact_latex = QStringLiteral(" \\quad \\left[\\begin{array}{%1} ").arg(columns) +
                      latex.join(QStringLiteral(" \\\\ ")) + QStringLiteral(" \\end{array}\\right]");
 }
 
