@@ -48,8 +48,10 @@ alive() {
 
 # Xvfb picks a free display itself and writes its number once it accepts clients, so that runs beside
 # other X servers never collide.
+# -noreset: without it the server resets whenever its last client leaves and refuses a client that
+# connects meanwhile.
 unset WAYLAND_DISPLAY
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$workdir/display" >"$workdir/xvfb.log" 2>&1 &
+Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp 3>"$workdir/display" >"$workdir/xvfb.log" 2>&1 &
 pids+=($!)
 for _ in $(seq 100); do [ -s "$workdir/display" ] && break; sleep 0.1; done
 alive "${pids[0]}" Xvfb "$workdir/xvfb.log"

@@ -47,7 +47,9 @@ trap 'exit 143' INT TERM
 # Wine's windows need an X server even when Qt draws offscreen; a private virtual one.
 # Xvfb picks a free display itself and writes its number: a number free in /tmp can still be taken by a
 # server of another root (a container) on the same machine, whose abstract socket is shared.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$scratch/display" >"$scratch/xvfb.log" 2>&1 &
+# -noreset: without it the server resets whenever its last client leaves and refuses a client that
+# connects meanwhile.
+Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp 3>"$scratch/display" >"$scratch/xvfb.log" 2>&1 &
 xvfb_pid=$!
 for _ in $(seq 100); do [ -s "$scratch/display" ] && break; sleep 0.1; done
 [ -s "$scratch/display" ] || { cat "$scratch/xvfb.log" >&2; fail "Xvfb did not start"; }

@@ -60,7 +60,9 @@ chmod 700 "$workdir"
 export XDG_CONFIG_HOME=$workdir/config
 
 # Xvfb picks a free display itself and writes its number, so that runs beside other X servers never collide.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$workdir/display" >"$workdir/xvfb.log" 2>&1 &
+# -noreset: by default the server resets when its last client leaves (here xdotool's probe, or the AT-SPI
+# launcher once it has set its root-window property), and a client that connects during the reset is refused.
+Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp 3>"$workdir/display" >"$workdir/xvfb.log" 2>&1 &
 pids+=($!)
 for _ in $(seq 200); do [ -s "$workdir/display" ] && break; sleep 0.1; done
 [ -s "$workdir/display" ] || { echo "atspi: Xvfb did not start" >&2; exit 1; }
