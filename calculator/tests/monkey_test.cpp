@@ -5,7 +5,10 @@
 // enabled, the editors and the focus, the time the action took and the message boxes it opened.
 //
 // Replay: TOLVANE_MONKEY_SEED=<n> (the seed printed at the start), TOLVANE_MONKEY_ACTIONS=<n> to
-// stop after n actions, TOLVANE_MONKEY_TRACE=1 to print every action as it runs.
+// stop after n actions, TOLVANE_MONKEY_TRACE=1 to print every action as it runs and the focus and
+// the open cell editor's text after it,
+// TOLVANE_MONKEY_PAUSE_MS=<n> to let the window's own timers run for n ms before each action, as
+// between a user's keystrokes (a walk that differs with the pace shows behaviour that hangs on time).
 //
 // A walk that fails also writes every action it ran, with the time each took, and the failure to a
 // file of its own, tolvane_monkey-<locale>-<time>-<process id>.log in TOLVANE_MONKEY_LOG_DIR (the
@@ -29,6 +32,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QStyleHints>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -283,6 +287,7 @@ class Monkey {
   bool failed_ = false;
   std::string failure_;
   bool trace_ = false;
+  int pause_ms_ = 0;
   std::map<std::string, int> boxes_by_text_;
   std::vector<std::string> box_problems_;
   int boxes_this_action_ = 0;
@@ -321,6 +326,12 @@ bool BoxWatcher::eventFilter(QObject* watched, QEvent* event) {
   return false;
 }
 
+std::string focus_name(QWidget* w) {
+  if (w == nullptr) return "nothing";
+  const QString name = w->objectName();
+  return name.isEmpty() ? std::string(w->metaObject()->className()) : str(name);
+}
+
 long long now_ms() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
       .count();
@@ -329,6 +340,7 @@ long long now_ms() {
 bool Monkey::run(int count) {
   limit_ = count;
   trace_ = !qEnvironmentVariableIsEmpty("TOLVANE_MONKEY_TRACE");
+  pause_ms_ = static_cast<int>(std::clamp<long long>(env_number("TOLVANE_MONKEY_PAUSE_MS").value_or(0), 0, 60000));
   QLocale::setDefault(locale_);
   std::fprintf(stderr, "monkey %s: seed %llu, %d actions (replay with TOLVANE_MONKEY_SEED=%llu)\n", name_.c_str(),
                static_cast<unsigned long long>(seed_), count, static_cast<unsigned long long>(seed_));
@@ -613,6 +625,7 @@ void Monkey::settle() {
 
 void Monkey::act(const std::string& what, const std::function<void()>& action) {
   if (failed_ || actions_ >= limit_) return;
+  if (pause_ms_ > 0) QTest::qWait(pause_ms_);
   ensure_active();
   ++actions_;
   ++mode_actions_[static_cast<std::size_t>(std::clamp<int>(static_cast<int>(st().operation), 0, 6))];
@@ -641,6 +654,14 @@ void Monkey::act(const std::string& what, const std::function<void()>& action) {
   settle();
   action_started_ms_ = 0;
   const qint64 ms = timer.elapsed();
+  if (trace_) {
+    std::fprintf(stderr, "    -> focus %s", focus_name(QApplication::focusWidget()).c_str());
+    for (QLineEdit* editor : {Text1, Text2})
+      if (!editor->isHidden())
+        std::fprintf(stderr, "; %s \"%s\" selected \"%s\" cursor %d", str(editor->objectName()).c_str(),
+                     str(editor->text()).c_str(), str(editor->selectedText()).c_str(), editor->cursorPosition());
+    std::fprintf(stderr, "\n");
+  }
   {
     std::lock_guard<std::mutex> lock(mutex_);
     walk_.back() += "  (" + std::to_string(ms) + " ms)";
@@ -732,12 +753,6 @@ std::string Monkey::key_name(Qt::Key key) const {
     case Qt::Key_PageDown: return "Page Down";
     default: return "key " + std::to_string(static_cast<int>(key));
   }
-}
-
-std::string focus_name(QWidget* w) {
-  if (w == nullptr) return "nothing";
-  const QString name = w->objectName();
-  return name.isEmpty() ? std::string(w->metaObject()->className()) : str(name);
 }
 
 void Monkey::type_random_char() {
@@ -1330,14 +1345,24 @@ class MonkeyTest : public ::testing::Test {
   void SetUp() override {
     previous_ = QLocale();
     g_previous_handler = qInstallMessageHandler(message_handler);
+    // The walk runs a thousand actions a second, and its pace varies with the machine's load. A line
+    // edit takes a click that follows its double click within the double-click interval, measured on
+    // the clock, as a triple click that selects its whole text: with Qt's interval, whether a later
+    // click selects or places the cursor, and so the whole walk from there on, depended on how fast it
+    // ran. With no interval every action comes after it, as a user's next action does, and the walk
+    // is the same at every pace.
+    previous_double_click_ms_ = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+    QGuiApplication::styleHints()->setMouseDoubleClickInterval(0);
   }
   void TearDown() override {
+    QGuiApplication::styleHints()->setMouseDoubleClickInterval(previous_double_click_ms_);
     qInstallMessageHandler(g_previous_handler);
     QLocale::setDefault(previous_);
   }
 
  private:
   QLocale previous_;
+  int previous_double_click_ms_ = 0;
 };
 
 TEST_F(MonkeyTest, RussianLocale) {
