@@ -5,6 +5,12 @@
 #include <cerrno>
 #include <cstring>
 
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
 namespace tolvane::platform {
 
 namespace {
@@ -26,6 +32,32 @@ FileWriteError failure(const QSaveFile& file, const QString& path) {
     return {FileWriteError::no_permission, reason};
   }
   return {FileWriteError::failed, reason};
+}
+
+// Makes the bytes written to `fd` reach the disk; the error number of a failure, 0 on success. A
+// file system that cannot sync (EINVAL, ENOTSUP) has nothing to report and counts as a success.
+int sync_to_disk(int fd) {
+#ifdef _WIN32
+  return _commit(fd) == 0 ? 0 : errno;
+#else
+  int result = 0;
+  do {
+    result = fsync(fd);
+  } while (result != 0 && errno == EINTR);
+  if (result == 0 || errno == EINVAL || errno == ENOTSUP) return 0;
+#if EOPNOTSUPP != ENOTSUP
+  if (errno == EOPNOTSUPP) return 0;
+#endif
+  return errno;
+#endif
+}
+
+FileWriteError sync_failure(int error_number) {
+  bool full = error_number == ENOSPC;
+#ifdef EDQUOT
+  full = full || error_number == EDQUOT;
+#endif
+  return {full ? FileWriteError::no_space : FileWriteError::failed, system_reason(error_number)};
 }
 
 }  // namespace
@@ -50,6 +82,12 @@ std::optional<FileWriteError> write_file_completely(const QString& path, QByteAr
       return error;
     }
     done += static_cast<qsizetype>(written);
+  }
+  // commit() syncs too but ignores a failure, and a sync is where a disk's I/O error, or a network
+  // share that ran out of space, may first be reported: then the old file must stay.
+  if (const int error_number = sync_to_disk(file.handle()); error_number != 0) {
+    file.cancelWriting();
+    return sync_failure(error_number);
   }
   if (!file.commit()) return failure(file, path);
   return std::nullopt;

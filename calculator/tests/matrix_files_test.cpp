@@ -10,14 +10,20 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #ifndef _WIN32
+#include <dlfcn.h>
 #include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
 
 #include "file_size_limit.h"
 #endif
@@ -25,6 +31,22 @@
 #include "file_texts.h"
 #include "files/reading.h"
 #include "files/writing.h"
+
+#ifndef _WIN32
+// The error number that fsync reports while a test asks for it (0: none, the system's fsync runs). A
+// disk's I/O error or a full network share can be reported first there, after every write succeeded.
+std::atomic<int> g_fsync_error{0};
+
+extern "C" int fsync(int fd) {
+  if (const int error = g_fsync_error.load(); error != 0) {
+    errno = error;
+    return -1;
+  }
+  using Sync = int (*)(int);
+  static const auto system_fsync = reinterpret_cast<Sync>(dlsym(RTLD_NEXT, "fsync"));
+  return system_fsync(fd);
+}
+#endif
 
 namespace {
 
@@ -596,6 +618,49 @@ TEST(MatrixFilesWrite, ASaveThatCannotWriteEveryByteChangesNothing) {
       EXPECT_TRUE(matrix_file_message(*error).startsWith(QStringLiteral("Не удалось сохранить «")))
           << matrix_file_message(*error).toStdString();
       const QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+      EXPECT_EQ(left, existing ? QStringList{QStringLiteral("old.csv")} : QStringList{});
+      if (existing) {
+        EXPECT_EQ(Contents(path), old_bytes);
+      }
+    }
+  }
+}
+
+// A sync that fails after every byte was written is a failed save as well; a file system that cannot
+// sync at all (EINVAL) says nothing against the bytes.
+TEST(MatrixFilesWrite, ASyncThatFailsChangesNothing) {
+  const QByteArray old_bytes = "OLD,CONTENT\r\n1,2\r\n";
+  const struct {
+    int error;
+    std::optional<Fault> existing, fresh;
+  } cases[] = {
+      {EIO, Fault::write_failed, Fault::write_failed},
+      {ENOSPC, Fault::no_space, Fault::no_space_new_file},
+      {EDQUOT, Fault::no_space, Fault::no_space_new_file},
+      {EINVAL, std::nullopt, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    for (const bool existing : {true, false}) {
+      SCOPED_TRACE(testing::Message() << "fsync fails with " << std::strerror(c.error) << " on "
+                                      << (existing ? "an existing file" : "a new one"));
+      QTemporaryDir dir;
+      ASSERT_TRUE(dir.isValid());
+      const QString path = dir.filePath(QStringLiteral("old.csv"));
+      if (existing) {
+        ASSERT_FALSE(save_matrix_file(path, old_bytes));
+      }
+      g_fsync_error = c.error;
+      const auto error = save_matrix_file(path, "3,4\r\n");
+      g_fsync_error = 0;
+      const std::optional<Fault> expected = existing ? c.existing : c.fresh;
+      ASSERT_EQ(error.has_value(), expected.has_value());
+      const QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+      if (!expected) {
+        EXPECT_EQ(Contents(path), "3,4\r\n");
+        EXPECT_EQ(left, QStringList{QStringLiteral("old.csv")});
+        continue;
+      }
+      EXPECT_EQ(error->fault, *expected);
       EXPECT_EQ(left, existing ? QStringList{QStringLiteral("old.csv")} : QStringList{});
       if (existing) {
         EXPECT_EQ(Contents(path), old_bytes);
