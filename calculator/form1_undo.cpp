@@ -1,4 +1,5 @@
 // Undo and redo of the input matrices: which changes are steps, and how a step is put back.
+#include <functional>
 #include <tuple>
 
 #include "form1.h"
@@ -10,6 +11,22 @@
 #include "undo_history.h"
 
 namespace tolvane {
+
+namespace {
+
+// Runs `change`, then `record`: also when the change ends in a failure part of the way, since what it
+// changed up to there is a step as well.
+void run_then_record(const std::function<void()>& change, const std::function<void()>& record) {
+  try {
+    change();
+  } catch (...) {
+    record();
+    throw;
+  }
+  record();
+}
+
+}  // namespace
 
 void Form1::install_undo() {
   history_ = std::make_unique<UndoHistory>([this](const UndoStep& step, bool before) { restore_step(step, before); });
@@ -27,7 +44,6 @@ void Form1::as_step(const QString& name, bool of_a, bool of_b, const std::functi
   GridTexts a, b;
   if (of_a) a = GridTexts::of(*Grid1);
   if (of_b) b = GridTexts::of(*Grid2);
-  // What changed is a step also when the change ends in a failure part of the way.
   const auto record = [&] {
     in_step_ = false;
     step.after = input_sizes();
@@ -38,13 +54,7 @@ void Form1::as_step(const QString& name, bool of_a, bool of_b, const std::functi
     }
     history_->push(std::move(step));
   };
-  try {
-    change();
-  } catch (...) {
-    record();
-    throw;
-  }
-  record();
+  run_then_record(change, record);
 }
 
 void Form1::as_size_step(const QString& name, const InputSizes& after, const std::function<void()>& change) {
@@ -77,13 +87,7 @@ void Form1::as_size_step(const QString& name, const InputSizes& after, const std
     step.after = input_sizes();
     history_->push(std::move(step));
   };
-  try {
-    change();
-  } catch (...) {
-    record();
-    throw;
-  }
-  record();
+  run_then_record(change, record);
 }
 
 void Form1::write_cell(MatrixId which, int row, int col, const QString& text) {
