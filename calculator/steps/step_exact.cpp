@@ -64,6 +64,27 @@ ExactForms exact_forms(const ExactNumber& x, const QLocale& locale, bool display
   return f;
 }
 
+ExactRows exact_rows(std::span<const ExactNumber> values, int cols, int split, const QLocale& locale) {
+  ExactRows rows;
+  for (std::size_t start = 0; cols > 0 && start + static_cast<std::size_t>(cols) <= values.size(); start += cols) {
+    QStringList s, f, l;
+    for (int c = 0; c < cols; ++c) {
+      const ExactForms x = exact_forms(values[start + static_cast<std::size_t>(c)], locale, true);
+      if (split > 0 && c == split) {
+        s << QStringLiteral("|");
+        f << QStringLiteral("|");
+      }
+      s << x.shown;
+      f << x.full;
+      l << x.latex;
+    }
+    rows.shown << s.join(u' ');
+    rows.full << f.join(u' ');
+    rows.latex << l.join(QStringLiteral(" & "));
+  }
+  return rows;
+}
+
 ExactNumber exact_of(float value) {
   ExactNumber x;
   if (quorril::exact_from_float(value, x) != quorril::Status::ok) return ExactNumber();

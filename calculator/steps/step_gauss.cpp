@@ -54,31 +54,15 @@ Rows rows_of(const StepMatrix& a, bool augmented) {
 // Sets the line's exact part to the matrix: "(1 1/3 | 1/3 0; 0 1 | −2/19 3/19)", in LaTeX an array
 // with the bar.
 void show_rows(StepLine& line, const Rows& m, const QLocale& locale) {
-  QStringList shown, full, latex;
-  for (int r = 0; r < m.rows; ++r) {
-    QStringList s, f, l;
-    for (int c = 0; c < m.cols; ++c) {
-      const ExactForms x = exact_forms(m.at(r, c), locale, true);
-      if (m.split > 0 && c == m.split) {
-        s << QStringLiteral("|");
-        f << QStringLiteral("|");
-      }
-      s << x.shown;
-      f << x.full;
-      l << x.latex;
-    }
-    shown << s.join(u' ');
-    full << f.join(u' ');
-    latex << l.join(QStringLiteral(" & "));
-  }
-  line.exact = QStringLiteral("(") + shown.join(QStringLiteral("; ")) + u')';
-  const QString whole = QStringLiteral("(") + full.join(QStringLiteral("; ")) + u')';
+  const ExactRows rows = exact_rows(m.v, m.cols, m.split, locale);
+  line.exact = QStringLiteral("(") + rows.shown.join(QStringLiteral("; ")) + u')';
+  const QString whole = QStringLiteral("(") + rows.full.join(QStringLiteral("; ")) + u')';
   line.exact_full = whole == line.exact ? QString() : whole;
   // The array's column layout: one centred column per element, a bar where [A | E] is split.
   const QString columns =
       m.split > 0 ? QString(m.split, u'c') + u'|' + QString(m.cols - m.split, u'c') : QString(m.cols, u'c');
   line.exact_latex = QStringLiteral(" \\quad \\left[\\begin{array}{%1} ").arg(columns) +
-                     latex.join(QStringLiteral(" \\\\ ")) + QStringLiteral(" \\end{array}\\right]");
+                     rows.latex.join(QStringLiteral(" \\\\ ")) + QStringLiteral(" \\end{array}\\right]");
 }
 
 QString row_name(int r) { return QStringLiteral("R") + subscript(r + 1); }

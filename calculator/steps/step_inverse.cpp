@@ -206,24 +206,12 @@ void set_exact_inverse(StepLine& line, const StepMatrix& a, const QLocale& local
   if (lib.exact_inverse(fa, static_cast<std::int16_t>(a.rows), b, r) != Status::ok || r != 1 ||
       b.values.size() != static_cast<std::size_t>(a.rows) * a.rows)
     return;
-  QStringList shown, full, latex;
-  for (int i = 0; i < a.rows; ++i) {
-    QStringList s, f, l;
-    for (int j = 0; j < a.rows; ++j) {
-      const ExactForms x = exact_forms(b.values[static_cast<std::size_t>(i) * a.rows + j], locale, true);
-      s << x.shown;
-      f << x.full;
-      l << x.latex;
-    }
-    shown << s.join(u' ');
-    full << f.join(u' ');
-    latex << l.join(QStringLiteral(" & "));
-  }
+  const ExactRows rows = exact_rows(b.values, a.rows, 0, locale);
   const QString head = wording::exact_label() + QStringLiteral(": (");
-  line.exact = head + shown.join(QStringLiteral("; ")) + u')';
-  const QString whole = head + full.join(QStringLiteral("; ")) + u')';
+  line.exact = head + rows.shown.join(QStringLiteral("; ")) + u')';
+  const QString whole = head + rows.full.join(QStringLiteral("; ")) + u')';
   line.exact_full = whole == line.exact ? QString() : whole;
-  line.exact_latex = QStringLiteral(" \\approx \\begin{bmatrix} ") + latex.join(QStringLiteral(" \\\\ ")) +
+  line.exact_latex = QStringLiteral(" \\approx \\begin{bmatrix} ") + rows.latex.join(QStringLiteral(" \\\\ ")) +
                      QStringLiteral(" \\end{bmatrix}");
 }
 

@@ -6,7 +6,9 @@
 
 #include <QLocale>
 #include <QString>
+#include <QStringList>
 #include <functional>
+#include <span>
 
 #include "quorril/matr_class.h"
 #include "steps/step_model.h"
@@ -46,6 +48,13 @@ struct ExactForms {
   QString shown, full, latex;
 };
 ExactForms exact_forms(const quorril::ExactNumber& x, const QLocale& locale, bool display = false);
+// An exact matrix (row by row, `cols` to a row) in the three forms of its elements: each row's elements
+// joined by blanks on screen and in full (a bar before column `split` where it is above 0), by " & " in
+// LaTeX; one string a row. Fractions in LaTeX are \dfrac.
+struct ExactRows {
+  QStringList shown, full, latex;
+};
+ExactRows exact_rows(std::span<const quorril::ExactNumber> values, int cols, int split, const QLocale& locale);
 // The exact value of a float (the elements the step view holds are floats); zero for a value beyond
 // the float range, whose line is a refusal anyway.
 quorril::ExactNumber exact_of(float value);
