@@ -842,11 +842,13 @@ std::vector<std::vector<double>> Monkey::read(const QTableWidget* g, int n, int 
 }
 
 void Monkey::click_equals() {
+  const int before = actions_;
   act("click Command1", [this] { click_widget(Command1); });
   // A press that no refusal stopped (a refusal shows its box) has computed the grids as they are
   // now, an entry left on the way included; the sum, difference, product and small determinants
-  // are compared with a direct computation.
-  if (failed_ || boxes_this_action_ != 0) return;
+  // are compared with a direct computation. A walk that ended before the press (its last action the
+  // one before) has no result of these grids to compare.
+  if (actions_ == before || failed_ || boxes_this_action_ != 0) return;
   const auto as_integers = [](const QTableWidget* g, int n, int m) {
     std::vector<std::vector<double>> v(static_cast<std::size_t>(n), std::vector<double>(static_cast<std::size_t>(m)));
     for (int i = 0; i < n; ++i)
