@@ -19,14 +19,18 @@ QString system_reason(int error_number) { return QString::fromLocal8Bit(std::str
 
 bool reason_is(const QString& reason, int error_number) { return reason == system_reason(error_number); }
 
+// Whether the system's reason says that the disk, or the user's quota, is full.
+bool says_full(const QString& reason) {
+#ifdef EDQUOT
+  if (reason_is(reason, EDQUOT)) return true;
+#endif
+  return reason_is(reason, ENOSPC);
+}
+
 // The kind of a failed open, write or commit.
 FileWriteError failure(const QSaveFile& file, const QString& path) {
   const QString reason = file.errorString();
-  bool full = file.error() == QFileDevice::ResourceError || reason_is(reason, ENOSPC);
-#ifdef EDQUOT
-  full = full || reason_is(reason, EDQUOT);
-#endif
-  if (full) return {FileWriteError::no_space, reason};
+  if (file.error() == QFileDevice::ResourceError || says_full(reason)) return {FileWriteError::no_space, reason};
   const QFileInfo folder(QFileInfo(path).absolutePath());
   if (file.error() == QFileDevice::PermissionsError || (folder.isDir() && !folder.isWritable())) {
     return {FileWriteError::no_permission, reason};
@@ -53,11 +57,8 @@ int sync_to_disk(int fd) {
 }
 
 FileWriteError sync_failure(int error_number) {
-  bool full = error_number == ENOSPC;
-#ifdef EDQUOT
-  full = full || error_number == EDQUOT;
-#endif
-  return {full ? FileWriteError::no_space : FileWriteError::failed, system_reason(error_number)};
+  const QString reason = system_reason(error_number);
+  return {says_full(reason) ? FileWriteError::no_space : FileWriteError::failed, reason};
 }
 
 }  // namespace
